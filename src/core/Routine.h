@@ -1,0 +1,109 @@
+#pragma once
+// Routine: a resumable routine written as a C++20 coroutine and advanced by the frame loop.
+//
+//   Routine Blink() {
+//     while (true) {
+//       co_await WaitSeconds(0.5);
+//       ...
+//     }
+//   }
+//   StartRoutine(Blink());   // on a component: runs up to the first wait inside this call
+//
+// Waits: WaitNextFrame, WaitSeconds (game time), WaitEndOfFrame, WaitFixedStep, WaitUntil and
+// WaitWhile (predicate tested at once, then once per frame). The scheduler is in
+// RoutineScheduler.h.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "core/Coroutine.h"
+
+namespace tf {
+
+class RoutineScheduler;
+
+// Identifies a started routine; stale once the routine has ended or been stopped.
+struct RoutineId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool operator==(const RoutineId&) const = default;
+  explicit operator bool() const { return generation != 0; }
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineScheduler* scheduler = nullptr;
+    RoutineId id;
+
+    Routine get_return_object() {
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+  };
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool Valid() const { return static_cast<bool>(h_); }
+  // Hands the coroutine to the scheduler; this object no longer owns it.
+  Handle Release() { return std::exchange(h_, {}); }
+
+ private:
+  explicit Routine(Handle h) : h_(h) {}
+  void Reset() {
+    if (h_) h_.destroy();  // never started: nothing ran, nothing to resume
+    h_ = {};
+  }
+  Handle h_;
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, EndOfFrame, FixedStep, Until, While };
+
+// The awaiter behind every wait. Created by the Wait* functions below.
+struct RoutineWait {
+  WaitKind kind = WaitKind::NextFrame;
+  double seconds = 0;
+  std::function<bool()> predicate;
+
+  bool await_ready() const;
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+inline RoutineWait WaitNextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline RoutineWait WaitSeconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline RoutineWait WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline RoutineWait WaitFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+inline RoutineWait WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+inline RoutineWait WaitWhile(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+
+// Anything that runs routines derives from this; the scheduler keeps the list of its routines
+// so they can all be stopped together.
+class RoutineOwner {
+ public:
+  RoutineOwner() = default;
+  RoutineOwner(const RoutineOwner&) = delete;
+  RoutineOwner& operator=(const RoutineOwner&) = delete;
+  size_t RunningRoutineCount() const { return routines_.size(); }
+
+ private:
+  friend class RoutineScheduler;
+  std::vector<RoutineId> routines_;
+};
+
+}  // namespace tf

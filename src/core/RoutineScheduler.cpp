@@ -1,0 +1,215 @@
+#include "core/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/Log.h"
+
+namespace tf {
+namespace {
+// Game time is a sum of frame deltas; allow for its rounding so that a 0.5 s wait at 0.1 s
+// frames ends on the fifth frame.
+constexpr double kTimeTolerance = 1e-7;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("Routine stopped by an exception: {0}", e.what());
+  } catch (...) {
+    Log::Error("Routine stopped by an exception");
+  }
+}
+
+bool RoutineWait::await_ready() const {
+  switch (kind) {
+    case WaitKind::Until:
+      return !predicate || predicate();
+    case WaitKind::While:
+      return !predicate || !predicate();
+    default:
+      return false;
+  }
+}
+
+void RoutineWait::await_suspend(Routine::Handle h) {
+  Routine::promise_type& p = h.promise();
+  if (p.scheduler) p.scheduler->Suspend(p.id, *this);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Record& r : records_) {
+    if (r.live && r.handle) r.handle.destroy();
+  }
+}
+
+RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
+  if (!id || id.index >= records_.size()) return nullptr;
+  Record& r = records_[id.index];
+  return r.live && r.generation == id.generation ? &r : nullptr;
+}
+
+const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
+  return const_cast<RoutineScheduler*>(this)->Find(id);
+}
+
+RoutineId RoutineScheduler::Start(RoutineOwner& owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+  }
+  Record& r = records_[index];
+  r.handle = routine.Release();
+  r.owner = &owner;
+  if (++r.generation == 0) r.generation = 1;
+  r.live = true;
+  r.running = false;
+  r.stopRequested = false;
+  r.wait = WaitKind::None;
+  r.predicate = nullptr;
+  RoutineId id{index, r.generation};
+  r.handle.promise().scheduler = this;
+  r.handle.promise().id = id;
+  owner.routines_.push_back(id);
+  Resume(id);
+  return IsRunning(id) ? id : RoutineId{};
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+  const Record* r = Find(id);
+  return r && !r->stopRequested;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  Record* r = Find(id);
+  if (!r) return;
+  if (r->running) {
+    r->stopRequested = true;  // ends at its next wait, inside Resume
+    return;
+  }
+  Finish(id);
+}
+
+void RoutineScheduler::StopAll(RoutineOwner& owner) {
+  // Finish edits the owner's list, so walk a copy.
+  std::vector<RoutineId> ids = owner.routines_;
+  for (RoutineId id : ids) Stop(id);
+}
+
+void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {
+  Record* r = Find(id);
+  if (!r) return;
+  r->wait = wait.kind;
+  r->beganFrame = frame_;
+  if (r->stopRequested) return;  // not queued: Resume destroys it as soon as it returns
+  switch (wait.kind) {
+    case WaitKind::EndOfFrame:
+      endWaits_.push_back(id);
+      break;
+    case WaitKind::FixedStep:
+      fixedWaits_.push_back(id);
+      break;
+    case WaitKind::Seconds:
+      r->wakeTime = time_ + wait.seconds;
+      frameWaits_.push_back(id);
+      break;
+    case WaitKind::Until:
+    case WaitKind::While:
+      r->predicate = std::move(wait.predicate);
+      frameWaits_.push_back(id);
+      break;
+    default:
+      frameWaits_.push_back(id);
+      break;
+  }
+}
+
+void RoutineScheduler::Resume(RoutineId id) {
+  Record* r = Find(id);
+  if (!r) return;
+  r->running = true;
+  r->wait = WaitKind::None;
+  r->predicate = nullptr;
+  Routine::Handle h = r->handle;
+  h.resume();
+  r = Find(id);
+  if (!r) return;
+  r->running = false;
+  if (h.done() || r->stopRequested) Finish(id);
+}
+
+void RoutineScheduler::Finish(RoutineId id) {
+  Record* r = Find(id);
+  if (!r) return;
+  Routine::Handle h = r->handle;
+  RoutineOwner* owner = r->owner;
+  r->live = false;
+  r->handle = {};
+  r->owner = nullptr;
+  r->predicate = nullptr;
+  if (++r->generation == 0) r->generation = 1;
+  free_.push_back(id.index);
+  if (owner) {
+    auto& list = owner->routines_;
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+  // Destroying the frame runs the destructors of the routine's locals; it is never resumed.
+  if (h) h.destroy();
+}
+
+void RoutineScheduler::BeginFrame(double gameTime) {
+  time_ = gameTime;
+  ++frame_;
+}
+
+bool RoutineScheduler::Due(const Record& r) const {
+  if (r.beganFrame >= frame_) return false;
+  switch (r.wait) {
+    case WaitKind::Seconds:
+      return time_ + kTimeTolerance >= r.wakeTime;
+    case WaitKind::Until:
+      return !r.predicate || r.predicate();
+    case WaitKind::While:
+      return !r.predicate || !r.predicate();
+    default:
+      return true;
+  }
+}
+
+void RoutineScheduler::RunFramePhase() {
+  framePass_.clear();
+  framePass_.swap(frameWaits_);
+  for (RoutineId id : framePass_) {
+    Record* r = Find(id);
+    if (!r || r->stopRequested) continue;
+    if (Due(*r)) {
+      Resume(id);
+    } else {
+      frameWaits_.push_back(id);
+    }
+  }
+}
+
+void RoutineScheduler::RunFixedStep() {
+  fixedPass_.clear();
+  fixedPass_.swap(fixedWaits_);
+  for (RoutineId id : fixedPass_) Resume(id);
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+  endPass_.clear();
+  endPass_.swap(endWaits_);
+  for (RoutineId id : endPass_) Resume(id);
+}
+
+}  // namespace tf
