@@ -2,6 +2,7 @@
 // Generational handles. Every scene object and component owns a slot in one process-wide table;
 // a handle is the slot index plus the generation it was issued for. Freeing a slot bumps its
 // generation, so a stale handle can never reach a newer occupant of the same slot.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -41,7 +41,8 @@ struct TypeDesc {
   std::vector<OpDesc> ops;
 
   void CopyFields(const void* src, void* dst, const CopyContext& ctx) const {
-    for (const FieldDesc& f : fields) f.copy(src, dst, ctx);
+    for (const FieldDesc& f : fields)
+      f.copy(src, dst, ctx);
   }
   const FieldDesc* FindField(std::string_view n) const {
     for (const FieldDesc& f : fields)

@@ -64,6 +64,10 @@ class Component : public RoutineOwner {
   // The id the component had in the scene data it came from (kept for saving).
   std::string dataId;
 
+  // Instancing scratch: the copy of this component in the clone being made.
+  uint64_t CloneEpoch() const { return cloneEpoch_; }
+  HandleId CloneId() const { return cloneId_; }
+
  private:
   friend class Scene;
   friend class SceneObject;
@@ -77,17 +81,10 @@ class Component : public RoutineOwner {
   bool destroyRequested_ = false;
   int updateSlot_ = -1;
   int fixedSlot_ = -1;
-  uint64_t cloneEpoch_ = 0;  // instancing scratch: this component's copy in the running clone
-  HandleId cloneId_;
+  mutable uint64_t cloneEpoch_ =
+      0;  // instancing scratch: this component's copy in the running clone
+  mutable HandleId cloneId_;
 };
 
 }  // namespace tf
-
-#include "engine/scene/SceneObject.h"
-
-namespace tf {
-template <typename T>
-T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
-}
-}  // namespace tf
+// Component::GetComponent is defined at the end of SceneObject.h.

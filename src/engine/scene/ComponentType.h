@@ -55,7 +55,9 @@ constexpr bool OverridesFixedUpdate() {
   return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
 }
 template <typename T>
-concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+  T::Describe(b);
+};
 }  // namespace detail
 
 template <typename T>

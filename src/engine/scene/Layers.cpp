@@ -40,7 +40,8 @@ bool Layers::SetUserLayerName(int layer, std::string name) {
 }
 
 void Layers::ResetUserLayers() {
-  for (int i = kFirstUserLayer; i < kCount; ++i) Names()[i].clear();
+  for (int i = kFirstUserLayer; i < kCount; ++i)
+    Names()[i].clear();
 }
 
 }  // namespace tf

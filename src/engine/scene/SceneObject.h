@@ -59,9 +59,14 @@ class SceneObject {
   // The id the object had in the scene data it came from (kept for saving).
   std::string dataId;
 
+  // Instancing scratch: the copy of this object in the clone being made.
+  uint64_t CloneEpoch() const { return cloneEpoch_; }
+  HandleId CloneId() const { return cloneId_; }
+
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
   SceneObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> c, const ComponentType& type);
 
@@ -72,9 +77,8 @@ class SceneObject {
   bool destroyRequested_ = false;
   bool live_ = false;  // false while it is being built by instancing or loading
   HandleId handle_;
-  size_t sceneSlot_ = 0;
-  uint64_t cloneEpoch_ = 0;
-  HandleId cloneId_;
+  mutable uint64_t cloneEpoch_ = 0;
+  mutable HandleId cloneId_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -125,7 +129,8 @@ template <typename T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (T* t : GetComponents<T>())
+    out.push_back(t);
   for (int i = 0; i < transform_.childCount(); ++i) {
     auto more = transform_.GetChild(i)->object().GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), more.begin(), more.end());
@@ -139,6 +144,11 @@ T* SceneObject::GetComponentInParent() const {
     if (T* c = t->object().GetComponent<T>()) return c;
   }
   return nullptr;
+}
+
+template <typename T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
 }
 
 }  // namespace tf

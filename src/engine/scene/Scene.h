@@ -1,0 +1,141 @@
+#pragma once
+// Scene: owns every scene object and runs the component hooks for the frame loop.
+//
+// Sections: creating and instancing; destroying (deferred to the end of the frame); finding;
+// frame phases (called by Engine); activation bookkeeping.
+//
+// A scene is either playing (hooks run) or in edit mode (the editing tool: objects and their
+// fields exist, but no hook other than OnValidate ever runs).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/FrameClock.h"
+
+namespace tf {
+
+class Scene {
+ public:
+  explicit Scene(bool playing = true);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene the game is running (the most recently made one still alive).
+  static Scene* Current();
+
+  bool playing() const { return playing_; }
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- Creating and instancing ---
+  // An empty object, active, under parent (a root when null).
+  SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Deep copy of original's tree. References inside the tree point at the copies, others are
+  // kept. The copy is named after the original plus "(Clone)" and gets the original's local
+  // pose under parent (its world pose when parent is null).
+  SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                           Transform* parent = nullptr);
+  template <typename T>
+  T* Instantiate(const T& component, Transform* parent = nullptr);
+
+  // --- Destroying: carried out at the end of the frame; until then everything still works ---
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Destroys now, without hooks; only for the scene-data loader undoing a failed load.
+  void DestroyImmediateUnchecked(SceneObject* object);
+
+  // --- Finding (active objects only, creation order) ---
+  SceneObject* Find(std::string_view nameOrPath) const;
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  const std::vector<Transform*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  // Every live object in creation order.
+  std::vector<SceneObject*> AllObjects() const;
+
+  // A hidden, inactive root under which loaded templates wait to be instanced.
+  Transform& templateRoot();
+
+  // --- Frame phases, in frame order (Engine calls these) ---
+  void RunStartPhase();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void FlushDestroyed();
+
+  // Activates objects the loader built while the scene was not yet told about them.
+  void Activate(SceneObject& root);
+
+  // --- Bookkeeping used by SceneObject, Component and Transform ---
+  void HierarchyActivityChanged(SceneObject& object, bool wasActive);
+  void ComponentEnabledChanged(Component& c);
+  void ComponentAdded(Component& c);
+  bool destroyPending() const { return !destroyQueue_.empty(); }
+
+ private:
+  friend class Transform;
+  friend class SceneObject;
+  SceneObject* NewObject(std::string name);
+  void Awaken(SceneObject& o);  // subtree now active: Awake / OnEnable / queue Start
+  void Sleep(SceneObject& o);   // subtree now inactive: OnDisable, stop routines
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyNow(SceneObject& o);
+  void DestroyComponentNow(Component& c);
+  void ReleaseObject(SceneObject& o);
+  SceneObject* CloneTree(const SceneObject& src, uint64_t epoch, std::vector<SceneObject*>& made);
+  void CopyTreeFields(const SceneObject& src, uint64_t epoch);
+  static void Compact(std::vector<Component*>& list, bool fixed);
+
+  bool playing_;
+  bool tearingDown_ = false;
+  FrameClock clock_;
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Transform*> roots_;
+  SceneObject* templateRoot_ = nullptr;
+  std::vector<HandleId> startQueue_;
+  std::vector<Component*> updateList_, fixedList_;
+  bool updateDirty_ = false, fixedDirty_ = false;
+  bool walkingUpdate_ = false, walkingFixed_ = false;
+  std::vector<HandleId> destroyQueue_;
+  Scene* previousCurrent_ = nullptr;
+  static uint64_t cloneEpoch_;
+};
+
+template <typename T>
+T* Scene::Instantiate(const T& component, Transform* parent) {
+  SceneObject* copy = Instantiate(component.object(), parent);
+  return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+  for (const auto& o : objects_) {
+    if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (T* c = o->template GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (!o->live_ || (!includeInactive && !o->activeInHierarchy())) continue;
+    for (T* c : o->template GetComponents<T>())
+      out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace tf
