@@ -1,8 +1,64 @@
 #include "core/Format.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace tf::detail {
+
+std::string FloatToText(double v, bool singlePrecision) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0.0 ? "Infinity" : "-Infinity";
+  const bool negative = std::signbit(v);
+  if (v == 0.0) return negative ? "-0" : "0";
+
+  // Shortest digits that read back to the same value, as d.ddde[+-]x.
+  char buf[64];
+  std::to_chars_result res =
+      singlePrecision
+          ? std::to_chars(buf, buf + sizeof(buf), std::fabs(static_cast<float>(v)),
+                          std::chars_format::scientific)
+          : std::to_chars(buf, buf + sizeof(buf), std::fabs(v), std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t ePos = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, ePos))
+    if (c != '.') digits += c;
+  const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+
+  // General format: plain notation unless the decimal point would sit more than a type's usual
+  // precision (7 for float, 15 for double) past the first digit, or more than four zeros
+  // would follow it before the first digit.
+  const int count = static_cast<int>(digits.size());
+  const int precision = singlePrecision ? 7 : 15;
+  const int maxDigits = count > precision ? count : precision;
+  const int pointPos = exponent + 1;  // digits before the decimal point
+  std::string out = negative ? "-" : "";
+  if (pointPos > maxDigits || pointPos < -3) {
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits, 1, std::string::npos);
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int mag = exponent < 0 ? -exponent : exponent;
+    if (mag < 10) out += '0';
+    out += std::to_string(mag);
+  } else if (pointPos <= 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-pointPos), '0');
+    out += digits;
+  } else if (pointPos >= count) {
+    out += digits;
+    out.append(static_cast<size_t>(pointPos - count), '0');
+  } else {
+    out.append(digits, 0, static_cast<size_t>(pointPos));
+    out += '.';
+    out.append(digits, static_cast<size_t>(pointPos), std::string::npos);
+  }
+  return out;
+}
 
 std::string FormatImpl(std::string_view fmt, const std::vector<std::string>& args) {
   std::string out;

@@ -22,6 +22,12 @@ LogState& State() {
   return state;
 }
 
+bool IsRegistered(int id) {
+  for (const SinkEntry& e : State().sinks)
+    if (e.id == id) return true;
+  return false;
+}
+
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -44,10 +50,13 @@ void Log::Write(LogLevel level, std::string text) {
     std::fprintf(out, "[%s] %s\n", LogLevelName(level), line.text.c_str());
     std::fflush(out);
   }
-  // A sink may add or remove sinks; walk a copy so that is safe.
+  // A sink may add or remove sinks, so walk a copy. A sink added meanwhile first hears the next
+  // line; one removed meanwhile is not called again, since its owner may already be gone.
   if (!s.sinks.empty()) {
-    std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& e : sinks) e.sink(line);
+    const std::vector<SinkEntry> sinks = s.sinks;
+    for (const SinkEntry& e : sinks) {
+      if (IsRegistered(e.id)) e.sink(line);
+    }
   }
 }
 

@@ -14,9 +14,10 @@ using Quat = glm::quat;
 
 // Builds a quaternion from components in x, y, z, w order (glm's own
 // constructor takes w first).
-inline Quat MakeQuat(float x, float y, float z, float w) { return Quat(w, x, y, z); }
+constexpr Quat MakeQuat(float x, float y, float z, float w) { return Quat(w, x, y, z); }
 
-inline const Quat kQuatIdentity = MakeQuat(0.0f, 0.0f, 0.0f, 1.0f);
+// Constant-initialised, so other files' statics can use it safely during start-up.
+inline constexpr Quat kQuatIdentity = MakeQuat(0.0f, 0.0f, 0.0f, 1.0f);
 
 Quat Euler(Vec3 degrees);
 inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }

@@ -30,6 +30,7 @@ struct PersistentCall {
 // Installed by the engine: runs a persistent call if its target still exists.
 using PersistentCallInvoker = void (*)(const PersistentCall&);
 void SetPersistentCallInvoker(PersistentCallInvoker invoker);
+PersistentCallInvoker GetPersistentCallInvoker();
 void InvokePersistentCall(const PersistentCall& call);
 
 using ListenerId = uint64_t;
