@@ -44,16 +44,6 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) {
-  if (!id || id.index >= records_.size()) return nullptr;
-  Record& r = records_[id.index];
-  return r.live && r.generation == id.generation ? &r : nullptr;
-}
-
-const RoutineScheduler::Record* RoutineScheduler::Find(RoutineId id) const {
-  return const_cast<RoutineScheduler*>(this)->Find(id);
-}
-
 RoutineId RoutineScheduler::Start(RoutineOwner& owner, Routine routine) {
   if (!routine.Valid()) return {};
   uint32_t index;
@@ -106,26 +96,26 @@ void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {
   Record* r = Find(id);
   if (!r) return;
   r->wait = wait.kind;
-  r->beganFrame = frame_;
   if (r->stopRequested) return;  // not queued: Resume destroys it as soon as it returns
+  Pending p{id, wait.kind, frame_, 0.0};
   switch (wait.kind) {
     case WaitKind::EndOfFrame:
-      endWaits_.push_back(id);
+      endWaits_.push_back(p);
       break;
     case WaitKind::FixedStep:
-      fixedWaits_.push_back(id);
+      fixedWaits_.push_back(p);
       break;
     case WaitKind::Seconds:
-      r->wakeTime = time_ + wait.seconds;
-      frameWaits_.push_back(id);
+      p.wakeTime = time_ + wait.seconds;
+      frameWaits_.push_back(p);
       break;
     case WaitKind::Until:
     case WaitKind::While:
       r->predicate = std::move(wait.predicate);
-      frameWaits_.push_back(id);
+      frameWaits_.push_back(p);
       break;
     default:
-      frameWaits_.push_back(id);
+      frameWaits_.push_back(p);
       break;
   }
 }
@@ -134,11 +124,11 @@ void RoutineScheduler::Resume(RoutineId id) {
   Record* r = Find(id);
   if (!r) return;
   r->running = true;
+  if (r->wait == WaitKind::Until || r->wait == WaitKind::While) r->predicate = nullptr;
   r->wait = WaitKind::None;
-  r->predicate = nullptr;
   Routine::Handle h = r->handle;
   h.resume();
-  r = Find(id);
+  r = Find(id);  // the records may have moved while it ran
   if (!r) return;
   r->running = false;
   if (h.done() || r->stopRequested) Finish(id);
@@ -172,11 +162,8 @@ void RoutineScheduler::BeginFrame(double gameTime) {
   ++frame_;
 }
 
-bool RoutineScheduler::Due(const Record& r) const {
-  if (r.beganFrame >= frame_) return false;
-  switch (r.wait) {
-    case WaitKind::Seconds:
-      return time_ + kTimeTolerance >= r.wakeTime;
+bool RoutineScheduler::Due(const Pending& p, const Record& r) const {
+  switch (p.kind) {
     case WaitKind::Until:
       return !r.predicate || r.predicate();
     case WaitKind::While:
@@ -189,13 +176,19 @@ bool RoutineScheduler::Due(const Record& r) const {
 void RoutineScheduler::RunFramePhase() {
   framePass_.clear();
   framePass_.swap(frameWaits_);
-  for (RoutineId id : framePass_) {
-    Record* r = Find(id);
-    if (!r || r->stopRequested) continue;
-    if (Due(*r)) {
-      Resume(id);
+  for (const Pending& p : framePass_) {
+    // Frame and seconds waits never end in the frame that began them.
+    if (p.beganFrame >= frame_ ||
+        (p.kind == WaitKind::Seconds && time_ + kTimeTolerance < p.wakeTime)) {
+      frameWaits_.push_back(p);
+      continue;
+    }
+    Record* r = Find(p.id);
+    if (!r || r->stopRequested) continue;  // stopped while it waited
+    if (Due(p, *r)) {
+      Resume(p.id);
     } else {
-      frameWaits_.push_back(id);
+      frameWaits_.push_back(p);
     }
   }
 }
@@ -203,13 +196,13 @@ void RoutineScheduler::RunFramePhase() {
 void RoutineScheduler::RunFixedStep() {
   fixedPass_.clear();
   fixedPass_.swap(fixedWaits_);
-  for (RoutineId id : fixedPass_) Resume(id);
+  for (const Pending& p : fixedPass_) Resume(p.id);
 }
 
 void RoutineScheduler::RunEndOfFrame() {
   endPass_.clear();
   endPass_.swap(endWaits_);
-  for (RoutineId id : endPass_) Resume(id);
+  for (const Pending& p : endPass_) Resume(p.id);
 }
 
 }  // namespace tf

@@ -8,7 +8,6 @@
 // never again in the phase that began it. Seconds and frame waits never end in the frame in
 // which they began.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "core/Routine.h"
@@ -52,22 +51,34 @@ class RoutineScheduler {
     bool running = false;
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
-    uint64_t beganFrame = 0;
-    double wakeTime = 0;
     std::function<bool()> predicate;
   };
+  // A routine waiting in a phase list. It carries what is needed to tell whether it is due, so
+  // scanning waits that are not due never touches the records.
+  struct Pending {
+    RoutineId id;
+    WaitKind kind;
+    uint64_t beganFrame;
+    double wakeTime;
+  };
 
-  Record* Find(RoutineId id);
-  const Record* Find(RoutineId id) const;
+  Record* Find(RoutineId id) {
+    if (id.index >= records_.size()) return nullptr;
+    Record& r = records_[id.index];
+    return r.live && r.generation == id.generation ? &r : nullptr;
+  }
+  const Record* Find(RoutineId id) const { return const_cast<RoutineScheduler*>(this)->Find(id); }
   void Resume(RoutineId id);
   void Finish(RoutineId id);
-  bool Due(const Record& r) const;
+  bool Due(const Pending& p, const Record& r) const;
 
-  std::deque<Record> records_;  // a deque: records keep their address while routines start
+  // Records are only reached by index, never held across a resume, so the vector may grow
+  // while a routine starts another.
+  std::vector<Record> records_;
   std::vector<uint32_t> free_;
-  std::vector<RoutineId> frameWaits_, framePass_;
-  std::vector<RoutineId> endWaits_, endPass_;
-  std::vector<RoutineId> fixedWaits_, fixedPass_;
+  std::vector<Pending> frameWaits_, framePass_;
+  std::vector<Pending> endWaits_, endPass_;
+  std::vector<Pending> fixedWaits_, fixedPass_;
   double time_ = 0;
   uint64_t frame_ = 0;
 };
