@@ -77,8 +77,12 @@ void Log::RemoveSink(int id) {
   }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
-bool Log::ConsoleEnabled() { return State().console; }
+void Log::SetConsoleEnabled(bool enabled) {
+  State().console = enabled;
+}
+bool Log::ConsoleEnabled() {
+  return State().console;
+}
 
 LogCapture::LogCapture(bool silenceConsole) {
   if (silenceConsole && Log::ConsoleEnabled()) {
@@ -95,7 +99,8 @@ LogCapture::~LogCapture() {
 
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> out;
-  for (const LogLine& l : lines_) out.push_back(l.text);
+  for (const LogLine& l : lines_)
+    out.push_back(l.text);
   return out;
 }
 
@@ -106,7 +111,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
   for (const LogLine& l : lines_)

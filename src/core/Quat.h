@@ -14,13 +14,17 @@ using Quat = glm::quat;
 
 // Builds a quaternion from components in x, y, z, w order (glm's own
 // constructor takes w first).
-constexpr Quat MakeQuat(float x, float y, float z, float w) { return Quat(w, x, y, z); }
+constexpr Quat MakeQuat(float x, float y, float z, float w) {
+  return Quat(w, x, y, z);
+}
 
 // Constant-initialised, so other files' statics can use it safely during start-up.
 inline constexpr Quat kQuatIdentity = MakeQuat(0.0f, 0.0f, 0.0f, 1.0f);
 
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+  return Euler(Vec3{x, y, z});
+}
 
 // Euler angles (degrees, each in [0, 360)) that Euler() turns back into q.
 // With x at +-90 only y - z (or y + z) is defined; z is then reported as 0.
@@ -40,8 +44,12 @@ Quat LookRotation(Vec3 forward, Vec3 up = vec3::up);
 // Smallest rotation taking the direction of from onto the direction of to.
 Quat FromToRotation(Vec3 from, Vec3 to);
 
-inline float Dot(Quat a, Quat b) { return glm::dot(a, b); }
-inline Quat Inverse(Quat q) { return glm::inverse(q); }
+inline float Dot(Quat a, Quat b) {
+  return glm::dot(a, b);
+}
+inline Quat Inverse(Quat q) {
+  return glm::inverse(q);
+}
 // Unit-length copy of q; identity when q is (near) zero.
 Quat Normalized(Quat q);
 
@@ -58,6 +66,8 @@ float Angle(Quat a, Quat b);
 // Turns from towards to by at most maxDegrees without overshooting.
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 
-inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+inline Vec3 Rotate(Quat q, Vec3 v) {
+  return q * v;
+}
 
 }  // namespace tf

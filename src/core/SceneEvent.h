@@ -62,7 +62,8 @@ class SceneEvent {
   }
   // Removes every listener added by code; persistent calls stay.
   void RemoveAllListeners() {
-    for (auto& e : listeners_) e->removed = true;
+    for (auto& e : listeners_)
+      e->removed = true;
     dirty_ = true;
     Compact();
   }
@@ -89,7 +90,8 @@ class SceneEvent {
 
   size_t ListenerCount() const {
     size_t n = 0;
-    for (const auto& e : listeners_) n += e->removed ? 0 : 1;
+    for (const auto& e : listeners_)
+      n += e->removed ? 0 : 1;
     return n;
   }
 

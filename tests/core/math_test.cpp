@@ -25,8 +25,8 @@ constexpr float kTol = 1e-5f;
   if (angle <= tolDegrees) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "rotations differ by " << angle << " degrees; expected (" << expected.x << ", "
-         << expected.y << ", " << expected.z << ", " << expected.w << ") got (" << actual.x
-         << ", " << actual.y << ", " << actual.z << ", " << actual.w << ")";
+         << expected.y << ", " << expected.z << ", " << expected.w << ") got (" << actual.x << ", "
+         << actual.y << ", " << actual.z << ", " << actual.w << ")";
 }
 
 // --- Mathf ---
@@ -60,9 +60,9 @@ TEST(MathfTest, RepeatPingPongAndDeltaAngleWrap) {
     float t, length, repeat, pingPong;
   };
   const Case cases[] = {
-      {0.0f, 3.0f, 0.0f, 0.0f},    {2.0f, 3.0f, 2.0f, 2.0f},  {3.0f, 3.0f, 0.0f, 3.0f},
-      {4.0f, 3.0f, 1.0f, 2.0f},    {7.5f, 3.0f, 1.5f, 1.5f},  {-1.0f, 3.0f, 2.0f, 1.0f},
-      {-1e-9f, 3.0f, 0.0f, 0.0f},  {5.0f, 0.0f, 0.0f, 0.0f},  {5.0f, -2.0f, 0.0f, 0.0f},
+      {0.0f, 3.0f, 0.0f, 0.0f},   {2.0f, 3.0f, 2.0f, 2.0f}, {3.0f, 3.0f, 0.0f, 3.0f},
+      {4.0f, 3.0f, 1.0f, 2.0f},   {7.5f, 3.0f, 1.5f, 1.5f}, {-1.0f, 3.0f, 2.0f, 1.0f},
+      {-1e-9f, 3.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f, 0.0f}, {5.0f, -2.0f, 0.0f, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "t=" << c.t << " length=" << c.length);
@@ -79,8 +79,8 @@ TEST(MathfTest, RepeatPingPongAndDeltaAngleWrap) {
     float current, target, delta;
   };
   const AngleCase angles[] = {
-      {0.0f, 90.0f, 90.0f},    {0.0f, 270.0f, -90.0f},  {350.0f, 10.0f, 20.0f},
-      {10.0f, 350.0f, -20.0f}, {0.0f, 180.0f, 180.0f},  {0.0f, -180.0f, 180.0f},
+      {0.0f, 90.0f, 90.0f},    {0.0f, 270.0f, -90.0f}, {350.0f, 10.0f, 20.0f},
+      {10.0f, 350.0f, -20.0f}, {0.0f, 180.0f, 180.0f}, {0.0f, -180.0f, 180.0f},
       {720.0f, 45.0f, 45.0f},  {-45.0f, 45.0f, 90.0f},
   };
   for (const AngleCase& c : angles) {
@@ -255,8 +255,8 @@ TEST(MathQuatTest, EulerTurnsAxesLeftHanded) {
 TEST(MathQuatTest, EulerComposesYThenXThenZ) {
   const Vec3 angles[] = {{30, 45, 60}, {-80, 200, 15}, {10, -120, 170}};
   for (const Vec3& e : angles) {
-    const Quat expected = AngleAxis(e.y, vec3::up) * AngleAxis(e.x, vec3::right) *
-                          AngleAxis(e.z, vec3::forward);
+    const Quat expected =
+        AngleAxis(e.y, vec3::up) * AngleAxis(e.x, vec3::right) * AngleAxis(e.z, vec3::forward);
     EXPECT_TRUE(SameRotation(expected, Euler(e)));
   }
 }
@@ -273,7 +273,7 @@ TEST(MathQuatTest, ToEulerRoundTripsAndStaysInRange) {
       {{0, -90, 0}, {0, 270, 0}},
       {{45, 400, -10}, {45, 40, 350}},
       {{80, 170, 300}, {80, 170, 300}},
-      {{270, 10, 20}, {270, 10, 20}},
+      {{280, 10, 20}, {280, 10, 20}},
       // x past 90 flips to the equivalent with x in -90..90.
       {{180, 0, 0}, {0, 180, 180}},
       // Gimbal lock: everything about the vertical axis is reported in y.
@@ -282,8 +282,8 @@ TEST(MathQuatTest, ToEulerRoundTripsAndStaysInRange) {
       {{-90, 50, 20}, {270, 70, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "Euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z
-                                      << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "Euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")");
     const Quat q = Euler(c.in);
     const Vec3 e = ToEuler(q);
     EXPECT_TRUE(SameRotation(q, Euler(e)));
@@ -368,14 +368,14 @@ TEST(MathQuatTest, LookRotationFacesDirectionWithUpNearHint) {
     Vec3 forward, up;
   };
   const Case cases[] = {
-      {vec3::forward, vec3::up},     {vec3::right, vec3::up},        {vec3::back, vec3::up},
-      {Vec3{1, 1, 1}, vec3::up},     {Vec3{0, -3, 1}, vec3::up},     {vec3::up, vec3::back},
-      {vec3::forward, vec3::right},  {Vec3{2, 0, 0}, Vec3{0, 5, 1}}, {Vec3{-1, 0.2f, 3}, vec3::down},
+      {vec3::forward, vec3::up},    {vec3::right, vec3::up},        {vec3::back, vec3::up},
+      {Vec3{1, 1, 1}, vec3::up},    {Vec3{0, -3, 1}, vec3::up},     {vec3::up, vec3::back},
+      {vec3::forward, vec3::right}, {Vec3{2, 0, 0}, Vec3{0, 5, 1}}, {Vec3{-1, 0.2f, 3}, vec3::down},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "forward (" << c.forward.x << ", " << c.forward.y << ", "
-                                      << c.forward.z << ") up (" << c.up.x << ", " << c.up.y
-                                      << ", " << c.up.z << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "forward (" << c.forward.x << ", " << c.forward.y << ", " << c.forward.z
+                 << ") up (" << c.up.x << ", " << c.up.y << ", " << c.up.z << ")");
     const Quat q = LookRotation(c.forward, c.up);
     EXPECT_NEAR(glm::length(q), 1.0f, kTol);
     const Vec3 f = Normalized(c.forward);
@@ -414,9 +414,9 @@ TEST(MathQuatTest, FromToRotationIsTheSmallestTurn) {
     float degrees;
   };
   const Case cases[] = {
-      {vec3::forward, vec3::right, 90.0f}, {vec3::up, Vec3{0, 2, 2}, 45.0f},
+      {vec3::forward, vec3::right, 90.0f},  {vec3::up, Vec3{0, 2, 2}, 45.0f},
       {Vec3{1, 2, 3}, Vec3{2, 4, 6}, 0.0f}, {vec3::forward, vec3::back, 180.0f},
-      {vec3::right, vec3::left, 180.0f},   {Vec3{1, 1, 1}, Vec3{-1, -1, -1}, 180.0f},
+      {vec3::right, vec3::left, 180.0f},    {Vec3{1, 1, 1}, Vec3{-1, -1, -1}, 180.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
@@ -496,8 +496,8 @@ TEST(MathColorTest, ChannelWiseArithmetic) {
     Color actual, expected;
   };
   const Case cases[] = {
-      {x + y, {0.7f, 0.9f, 0.85f, 1.8f}},  {x - y, {-0.3f, -0.1f, 0.35f, -0.2f}},
-      {x * y, {0.1f, 0.2f, 0.15f, 0.8f}},  {x * 2.0f, {0.4f, 0.8f, 1.2f, 1.6f}},
+      {x + y, {0.7f, 0.9f, 0.85f, 1.8f}},   {x - y, {-0.3f, -0.1f, 0.35f, -0.2f}},
+      {x * y, {0.1f, 0.2f, 0.15f, 0.8f}},   {x * 2.0f, {0.4f, 0.8f, 1.2f, 1.6f}},
       {0.5f * x, {0.1f, 0.2f, 0.3f, 0.4f}}, {x / 2.0f, {0.1f, 0.2f, 0.3f, 0.4f}},
   };
   for (const Case& c : cases) {
@@ -516,7 +516,7 @@ TEST(MathColorTest, BlendClampAndConversions) {
   EXPECT_TRUE(Approximately(Color(0.75f, 0, 0.25f, 0.75f), Lerp(from, to, 0.25f)));
   EXPECT_EQ(Lerp(from, to, 2.0f), to);
   EXPECT_EQ(Lerp(from, to, -1.0f), from);
-  EXPECT_TRUE(Approximately(Color(-1, 0, 2, 3), LerpUnclamped(from, to, 2.0f)));
+  EXPECT_TRUE(Approximately(Color(-1, 0, 2, -1), LerpUnclamped(from, to, 2.0f)));
 
   EXPECT_EQ(Clamp01(Color(1.5f, -0.2f, 0.3f, 2.0f)), Color(1.0f, 0.0f, 0.3f, 1.0f));
   const Color c{0.1f, 0.2f, 0.3f, 0.4f};

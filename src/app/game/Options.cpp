@@ -1,0 +1,84 @@
+#include "app/game/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Format.h"
+
+namespace tf {
+
+namespace {
+bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+const char* GameUsage() {
+  return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
+         "[--assets DIR]\n"
+         "  --headless     run without a window, with a fixed time step\n"
+         "  --frames N     stop after N frames\n"
+         "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
+         "  --scene PATH   the scene file, relative to the assets folder\n"
+         "  --assets DIR   the assets folder\n";
+}
+
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
+                                            std::string& error) {
+  GameOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = Format("{0} needs a value", name);
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, o.frames) || o.frames < 0) {
+        error = Format("--frames: expected a whole number of frames, got '{0}'", *v);
+        return std::nullopt;
+      }
+    } else if (a == "--fixed-dt") {
+      const std::string* v = value("--fixed-dt");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, o.fixedDelta) || o.fixedDelta <= 0 || o.fixedDelta > 1) {
+        error = Format("--fixed-dt: expected seconds between 0 and 1, got '{0}'", *v);
+        return std::nullopt;
+      }
+    } else if (a == "--scene") {
+      const std::string* v = value("--scene");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--assets") {
+      const std::string* v = value("--assets");
+      if (!v) return std::nullopt;
+      o.assets = *v;
+    } else {
+      error = Format("unknown option '{0}'", a);
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace tf

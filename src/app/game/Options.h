@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+struct GameOptions {
+  bool headless = false;
+  int frames = -1;  // -1: until the window closes; headless runs default to kHeadlessFrames
+  double fixedDelta = 1.0 / 60.0;
+  std::string scene = "scenes/demo.json";
+  std::string assets;  // empty: the assets folder the build was made with
+  bool help = false;
+
+  static constexpr int kHeadlessFrames = 300;
+};
+
+// Parses argv[1..]; on a bad option returns nothing and sets error to a one-line message.
+std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
+                                            std::string& error);
+const char* GameUsage();
+
+}  // namespace tf

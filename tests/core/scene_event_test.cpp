@@ -1,0 +1,241 @@
+// SceneEvent: the order listeners hear a raise in, and what happens when listeners change the
+// list while it is being raised.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/SceneEvent.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+void RecordPersistentCall(const PersistentCall& call) {
+  if (g_calls) g_calls->push_back("persistent:" + call.op);
+}
+
+class SceneEventTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousInvoker_ = GetPersistentCallInvoker();
+    SetPersistentCallInvoker(&RecordPersistentCall);
+    g_calls = &calls;
+  }
+  void TearDown() override {
+    g_calls = nullptr;
+    SetPersistentCallInvoker(previousInvoker_);
+  }
+
+  // A listener that records its name.
+  std::function<void()> Rec(std::string name) {
+    return [this, name = std::move(name)] { calls.push_back(name); };
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  PersistentCallInvoker previousInvoker_ = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SceneEventTest, ListenersHearArgumentsInTheOrderAdded) {
+  SceneEvent<int, const std::string&> event;
+  for (const char* name : {"a", "b", "c"}) {
+    event.AddListener([this, name](int n, const std::string& s) {
+      calls.push_back(std::string(name) + ":" + std::to_string(n) + s);
+    });
+  }
+  event.Invoke(7, "!");
+  EXPECT_EQ(calls, (Strings{"a:7!", "b:7!", "c:7!"}));
+  EXPECT_EQ(event.ListenerCount(), 3u);
+}
+
+TEST_F(SceneEventTest, PersistentCallsRunFirstInDataOrder) {
+  SceneEvent<> event;
+  event.AddListener(Rec("code"));
+  event.persistent.push_back({HandleId{1, 1}, "Open", {}});
+  event.persistent.push_back({HandleId{2, 1}, "Play", OpArg{std::string("click")}});
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"persistent:Open", "persistent:Play", "code"}));
+
+  // Persistent calls belong to the scene data, not to code.
+  event.RemoveAllListeners();
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"persistent:Open", "persistent:Play"}));
+  EXPECT_EQ(event.ListenerCount(), 0u);
+}
+
+TEST_F(SceneEventTest, NoInvokerInstalledSkipsPersistentCalls) {
+  SetPersistentCallInvoker(nullptr);
+  SceneEvent<> event;
+  event.persistent.push_back({HandleId{1, 1}, "Open", {}});
+  event.AddListener(Rec("code"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"code"}));
+}
+
+TEST_F(SceneEventTest, RemoveListenerRemovesOnlyThatOne) {
+  SceneEvent<> event;
+  const ListenerId a = event.AddListener(Rec("a"));
+  const ListenerId b = event.AddListener(Rec("a"));  // same work added twice: two listeners
+  event.AddListener(Rec("c"));
+  EXPECT_NE(a, b);
+  event.RemoveListener(a);
+  event.RemoveListener(a);      // twice is harmless
+  event.RemoveListener(12345);  // unknown id is harmless
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"a", "c"}));
+  EXPECT_EQ(event.ListenerCount(), 2u);
+}
+
+TEST_F(SceneEventTest, ListenerAddedDuringRaiseWaitsForTheNextRaise) {
+  SceneEvent<> event;
+  bool added = false;
+  event.AddListener([&] {
+    calls.push_back("adder");
+    if (!added) {
+      added = true;
+      event.AddListener(Rec("new"));
+    }
+  });
+  event.AddListener(Rec("after"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"adder", "after"}));
+  EXPECT_EQ(event.ListenerCount(), 3u);
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"adder", "after", "new"}));
+}
+
+TEST_F(SceneEventTest, ListenerRemovedDuringRaiseIsNotCalledAgain) {
+  SceneEvent<> event;
+  ListenerId later = 0;
+  ListenerId self = 0;
+  event.AddListener(Rec("first"));
+  self = event.AddListener([&] {
+    calls.push_back("remover");
+    event.RemoveListener(later);
+    event.RemoveListener(self);
+  });
+  event.AddListener(Rec("middle"));
+  later = event.AddListener(Rec("later"));
+  event.AddListener(Rec("last"));
+
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"first", "remover", "middle", "last"}));
+  EXPECT_EQ(event.ListenerCount(), 3u);
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"first", "middle", "last"}));
+}
+
+TEST_F(SceneEventTest, RemovingAnEarlierListenerDuringRaiseKeepsTheRestInOrder) {
+  SceneEvent<> event;
+  const ListenerId first = event.AddListener(Rec("first"));
+  event.AddListener([&] {
+    calls.push_back("second");
+    event.RemoveListener(first);
+  });
+  event.AddListener(Rec("third"));
+  event.AddListener(Rec("fourth"));
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"first", "second", "third", "fourth", "second", "third", "fourth"}));
+}
+
+TEST_F(SceneEventTest, RemoveAllDuringRaiseStopsTheRest) {
+  SceneEvent<> event;
+  event.persistent.push_back({HandleId{3, 1}, "Ring", {}});
+  event.AddListener([&] {
+    calls.push_back("clearer");
+    event.RemoveAllListeners();
+    event.AddListener(Rec("added after clear"));
+  });
+  event.AddListener(Rec("never"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"persistent:Ring", "clearer"}));
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"persistent:Ring", "added after clear"}));
+}
+
+TEST_F(SceneEventTest, ListenerWithDeadOwnerIsSkippedAndDropped) {
+  SceneEvent<> event;
+  bool ownerAlive = true;
+  int aliveChecks = 0;
+  event.AddListener(Rec("plain"));
+  event.AddListener(
+      [&] {
+        ++aliveChecks;
+        return ownerAlive;
+      },
+      Rec("owned"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"plain", "owned"}));
+
+  ownerAlive = false;
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"plain"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+
+  // Once dropped it stays dropped, and its check is not asked again.
+  ownerAlive = true;
+  const int checks = aliveChecks;
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"plain"}));
+  EXPECT_EQ(aliveChecks, checks);
+}
+
+TEST_F(SceneEventTest, OwnerDestroyedEarlierInTheSameRaiseIsSkipped) {
+  SceneEvent<> event;
+  bool ownerAlive = true;
+  event.AddListener([&] {
+    calls.push_back("destroyer");
+    ownerAlive = false;
+  });
+  event.AddListener([&] { return ownerAlive; }, Rec("owned"));
+  event.AddListener(Rec("after"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"destroyer", "after"}));
+}
+
+TEST_F(SceneEventTest, NestedRaiseKeepsOrderAndDefersCleanup) {
+  SceneEvent<int> event;
+  ListenerId victim = 0;
+  event.AddListener([&](int depth) {
+    calls.push_back("outer" + std::to_string(depth));
+    if (depth == 0) event.Invoke(1);
+  });
+  event.AddListener([&](int depth) {
+    calls.push_back("remover" + std::to_string(depth));
+    if (depth == 1) event.RemoveListener(victim);
+  });
+  victim = event.AddListener([&](int depth) { calls.push_back("victim" + std::to_string(depth)); });
+
+  event.Invoke(0);
+  // The inner raise removed the victim before the outer raise reached it.
+  EXPECT_EQ(calls, (Strings{"outer0", "outer1", "remover1", "remover0"}));
+  EXPECT_EQ(event.ListenerCount(), 2u);
+}
+
+TEST_F(SceneEventTest, MovedEventKeepsItsListeners) {
+  SceneEvent<> source;
+  source.AddListener(Rec("a"));
+  const ListenerId b = source.AddListener(Rec("b"));
+  source.persistent.push_back({HandleId{1, 1}, "Go", {}});
+  SceneEvent<> moved(std::move(source));
+  moved.RemoveListener(b);
+  moved.AddListener(Rec("c"));
+  moved.Invoke();
+  EXPECT_EQ(calls, (Strings{"persistent:Go", "a", "c"}));
+}
+
+}  // namespace
+}  // namespace tf
