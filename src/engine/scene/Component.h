@@ -36,6 +36,8 @@ class Component : public RoutineOwner {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // True once its first-frame hook has run; no per-frame or pointer callback reaches it before.
+  bool started() const { return started_; }
 
   // Routines run on this component and stop when its object is deactivated or destroyed.
   RoutineId StartRoutine(Routine routine);
