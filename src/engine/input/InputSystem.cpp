@@ -18,7 +18,21 @@ void InputSystem::Reset() {
   *this = InputSystem();
 }
 
+int InputSystem::AddFeeder(Feeder feeder) {
+  feeders_.emplace_back(++nextFeeder_, std::move(feeder));
+  return nextFeeder_;
+}
+
+void InputSystem::RemoveFeeder(int id) {
+  std::erase_if(feeders_, [id](const auto& f) { return f.first == id; });
+}
+
 void InputSystem::BeginFrame() {
+  // A feeder may remove itself; walk a copy.
+  auto feeders = feeders_;
+  for (auto& f : feeders)
+    f.second(*this);
+
   // Last frame's ended touches are gone; the rest are stationary until they move.
   std::erase_if(touches_, [](const Touch& t) {
     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

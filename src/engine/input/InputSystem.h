@@ -9,6 +9,8 @@
 // - On a device that has never reported a real touch, the held left mouse button is also
 //   touch 0, with its phases, so code that reads touches works with a mouse.
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -23,7 +25,11 @@ class InputSystem {
   // BeginFrame.
   void Feed(const PointerEvent& e) { queue_.push_back(e); }
   // Samples the queued events into this frame's state. Called once per frame, first thing.
+  // Feeders (input scripts, the autoplay bot) are asked for their events of this frame first.
   void BeginFrame();
+  using Feeder = std::function<void(InputSystem&)>;
+  int AddFeeder(Feeder feeder);
+  void RemoveFeeder(int id);
   // Forgets all state and queued events (between tests and runs).
   void Reset();
 
@@ -46,6 +52,8 @@ class InputSystem {
   void MovePrimary(Vec2 to);
 
   std::deque<PointerEvent> queue_;
+  std::vector<std::pair<int, Feeder>> feeders_;
+  int nextFeeder_ = 0;
   std::vector<Touch> touches_;
   std::vector<int> changedThisFrame_;  // pointers (finger ids; -1 the mouse) that changed state
   bool held_ = false, pressed_ = false, released_ = false;

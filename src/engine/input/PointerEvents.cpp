@@ -19,7 +19,8 @@ void Send(SceneObject* target, Hook hook) {
   if (!target) return;
   // A callback may add components; walk a snapshot, re-checking each one still exists.
   std::vector<Ref<Component>> receivers;
-  for (const auto& c : target->components()) receivers.emplace_back(c.get());
+  for (const auto& c : target->components())
+    receivers.emplace_back(c.get());
   for (const Ref<Component>& r : receivers) {
     Component* c = r.get();
     if (c && c->enabled() && c->started() && c->object().activeInHierarchy()) (c->*hook)();

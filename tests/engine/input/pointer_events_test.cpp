@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Layers.h"
+#include "engine/time/Time.h"
 
 namespace tf {
 namespace {
@@ -129,6 +132,21 @@ TEST_F(PointerEventsTest, ComponentsGetNoPointerCallbackBeforeTheirFirstFrame) {
   Mouse(K::Down, ScreenOf(near));
   V events = Frame();
   EXPECT_EQ(std::count(events.begin(), events.end(), "Near.down"), 1);
+}
+
+TEST_F(PointerEventsTest, AScriptPressesAndReleasesOverANamedObjectOnChosenFrames) {
+  const uint64_t now = Time::frameCount();
+  InputScript script;
+  script.Add({now + 2, K::Down, PointerEvent::Source::Mouse, 0, std::nullopt, "Side"});
+  script.Add({now + 3, K::Up, PointerEvent::Source::Mouse, 0, std::nullopt, "Side"});
+  script.Add({now + 3, K::Down, PointerEvent::Source::Mouse, 0, std::nullopt, "Missing"});
+  script.Attach();
+  LogCapture log;
+  EXPECT_EQ(Frame(), (V{"Near.update"}));
+  EXPECT_EQ(Frame(), (V{"Side.down", "Side.enter", "Side.over", "Near.update"}));
+  EXPECT_EQ(Frame(), (V{"Side.up", "Side.over", "Near.update"}));
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Input script: no active object named Missing"));
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+
+namespace tf {
+
+void InputScript::Attach() {
+  if (feeder_) return;
+  std::stable_sort(
+      steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(),
+      [](const ScriptedPointer& a, const ScriptedPointer& b) { return a.frame < b.frame; });
+  feeder_ = InputSystem::Get().AddFeeder([this](InputSystem& in) { Feed(in); });
+}
+
+void InputScript::Detach() {
+  if (feeder_) InputSystem::Get().RemoveFeeder(feeder_);
+  feeder_ = 0;
+}
+
+std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName) {
+  Scene* scene = Scene::Current();
+  SceneObject* o = scene ? scene->Find(objectName) : nullptr;
+  if (!o) {
+    Log::Error("Input script: no active object named {0}", objectName);
+    return std::nullopt;
+  }
+  Camera* cam = Camera::main();
+  if (!cam) {
+    Log::Error("Input script: no main camera to aim at {0}", objectName);
+    return std::nullopt;
+  }
+  const Collider* c = o->GetComponent<Collider>();
+  const Vec3 target = c && c->enabled() ? c->bounds().center : o->transform().position();
+  const Vec3 p = cam->WorldToScreenPoint(target);
+  if (p.z <= 0) {
+    Log::Error("Input script: {0} is behind the main camera", objectName);
+    return std::nullopt;
+  }
+  return Vec2{p.x, p.y};
+}
+
+void InputScript::Feed(InputSystem& in) {
+  const uint64_t frame = Time::frameCount();
+  while (next_ < steps_.size() && steps_[next_].frame <= frame) {
+    const ScriptedPointer& s = steps_[next_++];
+    std::optional<Vec2> at = s.position;
+    if (!at) at = ScreenPointOf(s.objectName);
+    if (!at) continue;
+    in.Feed({s.kind, s.source, s.id, *at});
+  }
+}
+
+}  // namespace tf

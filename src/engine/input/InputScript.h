@@ -1,0 +1,49 @@
+#pragma once
+// InputScript: pointer input planned frame by frame, for tests, scripted QA runs and the
+// autoplay bot. Each step presses, moves or releases the mouse or a finger at a screen point or
+// over a named object (the point where the main camera sees the object's collider, or its
+// position when it has none), on a chosen frame. Steps are fed to the input system when that
+// frame samples input, exactly as a platform would have delivered them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+
+namespace tf {
+
+struct ScriptedPointer {
+  uint64_t frame = 0;  // the frame count at which it is delivered (the first frame is 1)
+  PointerEvent::Kind kind = PointerEvent::Kind::Move;
+  PointerEvent::Source source = PointerEvent::Source::Mouse;
+  int id = 0;
+  std::optional<Vec2> position;  // a screen point, or...
+  std::string objectName;        // ...the object to aim at (a name or a path "a/b")
+};
+
+class InputScript {
+ public:
+  InputScript() = default;
+  ~InputScript() { Detach(); }
+  InputScript(const InputScript&) = delete;
+  InputScript& operator=(const InputScript&) = delete;
+
+  void Add(ScriptedPointer step) { steps_.push_back(std::move(step)); }
+  // Starts feeding the input system; steps of frames already past are delivered at once.
+  void Attach();
+  void Detach();
+  bool finished() const { return next_ >= steps_.size(); }
+  const std::vector<ScriptedPointer>& steps() const { return steps_; }
+
+  // Where the main camera sees the named object, in pixels; logs an error and returns nothing
+  // when there is no such active object, no main camera, or it is behind the camera.
+  static std::optional<Vec2> ScreenPointOf(std::string_view objectName);
+
+ private:
+  void Feed(InputSystem& in);
+  std::vector<ScriptedPointer> steps_;
+  size_t next_ = 0;
+  int feeder_ = 0;
+};
+
+}  // namespace tf
