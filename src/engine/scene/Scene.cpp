@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/Log.h"
 #include "core/SceneEvent.h"
@@ -110,6 +111,12 @@ SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
   }
   o->live_ = true;
   if (playing_ && o->activeInHierarchy()) Awaken(*o);
+  return o;
+}
+
+SceneObject* Scene::CreateObjectUnactivated(std::string name) {
+  SceneObject* o = NewObject(std::move(name));
+  roots_.push_back(&o->transform_);
   return o;
 }
 
@@ -436,8 +443,12 @@ void Scene::DestroyComponentNow(Component& c) {
 
 void Scene::DestroyImmediateUnchecked(SceneObject* o) {
   if (!o || !o->handle_) return;
+  // Only this subtree goes: other objects the loader is still building are not live either.
+  std::unordered_set<const SceneObject*> released;
+  ForTree(*o, [&](SceneObject& x) { released.insert(&x); });
   ReleaseObject(*o);
-  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& x) { return !x->live_; });
+  std::erase_if(objects_,
+                [&](const std::unique_ptr<SceneObject>& x) { return released.count(x.get()) > 0; });
 }
 
 // --- Finding ---

@@ -37,6 +37,9 @@ class Scene {
   // --- Creating and instancing ---
   // An empty object, active, under parent (a root when null).
   SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A root object the scene is not yet told about: no hook runs for it (or anything added to it)
+  // until Activate. The scene-data loader builds a whole file this way before anything wakes.
+  SceneObject* CreateObjectUnactivated(std::string name);
   // Deep copy of original's tree. References inside the tree point at the copies, others are
   // kept. The copy is named after the original plus "(Clone)" and gets the original's local
   // pose under parent (its world pose when parent is null).

@@ -1,0 +1,94 @@
+#pragma once
+// Asset references: a field naming a file that a loader for the field's asset kind turns into
+// a shared, read-only asset (shaders, textures, materials).
+//
+//   AssetLoaders::Get().Register<Shader>("shader", &LoadShader);
+//   AssetRef<Shader> shader;   // {"asset": "shaders/lit.json"} or null
+//
+// Each path is loaded once per asset store and shared.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/data/AssetStore.h"
+#include "engine/data/FieldKinds.h"
+#include "engine/data/TypeDesc.h"
+
+namespace tf {
+
+template <typename T>
+class AssetRef {
+ public:
+  AssetRef() = default;
+  AssetRef(std::shared_ptr<const T> asset, std::string path)
+      : asset_(std::move(asset)), path_(std::move(path)) {}
+
+  const T* get() const { return asset_.get(); }
+  const T* operator->() const { return asset_.get(); }
+  const T& operator*() const { return *asset_; }
+  explicit operator bool() const { return asset_ != nullptr; }
+  const std::shared_ptr<const T>& shared() const { return asset_; }
+  // The file the asset came from, relative to the assets folder.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::shared_ptr<const T> asset_;
+  std::string path_;
+};
+
+class AssetLoaders {
+ public:
+  // Reads one asset; on failure returns null and says why in error.
+  template <typename T>
+  using LoadFn =
+      std::function<std::shared_ptr<const T>(const AssetStore&, const std::string&, std::string&)>;
+
+  struct Entry {
+    std::string kind;
+    LoadFn<void> load;
+  };
+
+  static AssetLoaders& Get();
+
+  template <typename T>
+  void Register(std::string kind, LoadFn<T> load) {
+    Entry& e = byType_[typeid(T)];
+    e.kind = std::move(kind);
+    e.load = [load = std::move(load)](const AssetStore& store, const std::string& path,
+                                      std::string& error) -> std::shared_ptr<const void> {
+      return load(store, path, error);
+    };
+  }
+  const Entry* Find(std::type_index type) const;
+
+ private:
+  std::unordered_map<std::type_index, Entry> byType_;
+};
+
+template <typename T>
+struct FieldKind<AssetRef<T>> {
+  static bool Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& p) {
+    if (j.is_null()) {
+      v = {};
+      return true;
+    }
+    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+      return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
+    }
+    const std::string& path = j["asset"].get_ref<const std::string&>();
+    std::shared_ptr<const void> a = ctx.LoadAsset(path, typeid(T), JsonChild(p, "asset"));
+    if (!a) return false;
+    v = AssetRef<T>(std::static_pointer_cast<const T>(a), path);
+    return true;
+  }
+  static Json Save(const AssetRef<T>& v, SaveContext&) {
+    if (!v || v.path().empty()) return Json(nullptr);
+    Json out = Json::object();
+    out["asset"] = v.path();
+    return out;
+  }
+};
+
+}  // namespace tf

@@ -1,0 +1,113 @@
+#include "engine/data/AssetStore.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace tf {
+
+namespace fs = std::filesystem;
+
+namespace {
+// True when path lies inside (or is) dir; both canonical.
+bool Inside(const fs::path& path, const fs::path& dir) {
+  auto p = path.begin();
+  for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+    if (d->empty()) continue;  // a trailing separator
+    if (p == path.end() || *p != *d) return false;
+  }
+  return true;
+}
+
+fs::path Canonical(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? fs::absolute(p, ec).lexically_normal() : c;
+}
+}  // namespace
+
+AssetStore::AssetStore(fs::path root) : root_(std::move(root)) {}
+
+std::string AssetStore::CheckRelativePath(std::string_view relPath) {
+  if (relPath.empty()) return "empty path";
+  if (relPath.find('\\') != std::string_view::npos) return "backslashes are not allowed";
+  if (relPath.find('\0') != std::string_view::npos) return "NUL characters are not allowed";
+  if (relPath.front() == '/' || (relPath.size() > 1 && relPath[1] == ':')) {
+    return "absolute paths are not allowed";
+  }
+  size_t start = 0;
+  while (start <= relPath.size()) {
+    size_t end = relPath.find('/', start);
+    if (end == std::string_view::npos) end = relPath.size();
+    const std::string_view part = relPath.substr(start, end - start);
+    if (part.empty()) return "empty path components are not allowed";
+    if (part == "..") return "\"..\" is not allowed";
+    if (part == ".") return "\".\" is not allowed";
+    start = end + 1;
+  }
+  return {};
+}
+
+fs::path AssetStore::Resolve(std::string_view relPath, std::string& error) const {
+  error = CheckRelativePath(relPath);
+  if (!error.empty()) return {};
+  const fs::path root = Canonical(root_);
+  const fs::path full = Canonical(root_ / fs::path(std::string(relPath)));
+  if (!Inside(full, root)) {
+    error = "the path leaves the assets folder";
+    return {};
+  }
+  return full;
+}
+
+bool AssetStore::ToRelative(const fs::path& path, std::string& relPath, std::string& error) const {
+  if (!path.is_absolute()) {
+    relPath = path.generic_string();
+    error = CheckRelativePath(relPath);
+    return error.empty();
+  }
+  const fs::path root = Canonical(root_);
+  const fs::path full = Canonical(path);
+  if (!Inside(full, root) || full == root) {
+    error = "not inside the assets folder " + root.string();
+    return false;
+  }
+  relPath = full.lexically_relative(root).generic_string();
+  error = CheckRelativePath(relPath);
+  return error.empty();
+}
+
+bool AssetStore::ReadText(std::string_view relPath, std::string& text, std::string& error) const {
+  const fs::path file = Resolve(relPath, error);
+  if (file.empty()) return false;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    error = "file not found";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+bool AssetStore::WriteText(std::string_view relPath, std::string_view text,
+                           std::string& error) const {
+  const fs::path file = Resolve(relPath, error);
+  if (file.empty()) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    error = "cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tf

@@ -1,0 +1,61 @@
+#pragma once
+// AssetStore: the assets folder, and every path into it. Scene data names files by paths
+// relative to the folder ("templates/box.json"); a path that could reach outside it (absolute,
+// "..", backslashes, empty parts) is refused. Records and assets loaded through the store are
+// kept by path, so each file is read once and shared.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+namespace tf {
+
+// The assets folder the build points at (TF_ASSETS_DIR where the including target defines it),
+// else "assets" under the working directory.
+static inline std::filesystem::path DefaultAssetsRoot() {
+#ifdef TF_ASSETS_DIR
+  return std::filesystem::path(TF_ASSETS_DIR);
+#else
+  return std::filesystem::path("assets");
+#endif
+}
+
+class AssetStore {
+ public:
+  explicit AssetStore(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // Why relPath is refused, or empty when it is a safe relative path.
+  static std::string CheckRelativePath(std::string_view relPath);
+  // The file relPath names inside the root; empty with error set when it is refused.
+  std::filesystem::path Resolve(std::string_view relPath, std::string& error) const;
+  // relPath for a path given on a command line: relative to the root, or absolute inside it.
+  bool ToRelative(const std::filesystem::path& path, std::string& relPath,
+                  std::string& error) const;
+
+  bool ReadText(std::string_view relPath, std::string& text, std::string& error) const;
+  bool WriteText(std::string_view relPath, std::string_view text, std::string& error) const;
+
+  // Loaded records and assets, by type and path.
+  struct CacheEntry {
+    std::shared_ptr<const void> value;
+    bool loading = false;  // being read now: a second request is a cycle
+  };
+  CacheEntry& CacheSlot(std::type_index type, const std::string& relPath) const {
+    return cache_[{type, relPath}];
+  }
+  void ForgetSlot(std::type_index type, const std::string& relPath) const {
+    cache_.erase({type, relPath});
+  }
+
+ private:
+  std::filesystem::path root_;
+  mutable std::map<std::pair<std::type_index, std::string>, CacheEntry> cache_;
+};
+
+}  // namespace tf

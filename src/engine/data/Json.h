@@ -1,0 +1,29 @@
+#pragma once
+// The JSON value type scene data uses (keys keep their order, so saved files list fields in the
+// order each type describes them), plus the helpers every field kind shares.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tf {
+
+using Json = nlohmann::ordered_json;
+
+// "a number", "a string", ... for error messages.
+const char* JsonKindName(const Json& j);
+
+// A JSON pointer one step below parent.
+std::string JsonChild(const std::string& parent, std::string_view key);
+std::string JsonChild(const std::string& parent, size_t index);
+
+// The shortest decimal that reads back to the same float; whole values become integers so
+// 1.0f is written "1".
+Json FloatToJson(float v);
+Json DoubleToJson(double v);
+
+// The canonical text of a scene-data document: 2-space indent, arrays of plain values on one
+// line, a trailing newline. Never throws.
+std::string WriteCanonicalJson(const Json& j);
+
+}  // namespace tf

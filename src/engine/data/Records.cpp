@@ -1,0 +1,167 @@
+// Loading data records and assets through the asset store: safe paths, one load per path,
+// records that refer back to themselves refused.
+#include <unordered_map>
+
+#include "engine/data/AssetRef.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/RecordRef.h"
+
+namespace tf {
+
+namespace {
+// Lives for the whole run: records may be released during static destruction.
+std::unordered_map<const void*, std::string>& RecordPaths() {
+  static auto* paths = new std::unordered_map<const void*, std::string>();
+  return *paths;
+}
+
+// Reads one record file: {"type": "<name>", "fields": {...}}.
+class RecordFileContext final : public LoadContext {
+ public:
+  RecordFileContext(std::string file, const AssetStore& store)
+      : LoadContext(std::move(file)), store_(store) {}
+  const AssetStore* assets() const override { return &store_; }
+
+ private:
+  const AssetStore& store_;
+};
+
+std::shared_ptr<void> ReadRecord(const RecordType& type, const std::string& path,
+                                 const std::string& text, RecordFileContext& ctx) {
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    const size_t close = what.find("] ");
+    ctx.FailFile(close == std::string::npos ? what : what.substr(close + 2));
+    return nullptr;
+  }
+  if (!doc.is_object()) {
+    ctx.Fail("", std::string("expected an object, got ") + JsonKindName(doc));
+    return nullptr;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() != "type" && it.key() != "fields") {
+      ctx.Fail(JsonChild("", it.key()), "unknown key");
+      return nullptr;
+    }
+  }
+  if (!doc.contains("type") || !doc["type"].is_string()) {
+    ctx.Fail("/type", "expected the record type's name");
+    return nullptr;
+  }
+  const std::string& name = doc["type"].get_ref<const std::string&>();
+  if (name != type.name) {
+    ctx.Fail("/type", "expected a " + type.name + " record, got \"" + name + "\"");
+    return nullptr;
+  }
+  static const Json kEmpty = Json::object();
+  std::shared_ptr<void> record =
+      type.load(doc.contains("fields") ? doc["fields"] : kEmpty, ctx, "/fields");
+  if (record) detail::SetRecordPath(record.get(), path);
+  return record;
+}
+}  // namespace
+
+RecordRegistry& RecordRegistry::Get() {
+  static RecordRegistry registry;
+  return registry;
+}
+
+const RecordType* RecordRegistry::Find(std::string_view name) const {
+  for (const auto& [type, rec] : byType_)
+    if (rec.name == name) return &rec;
+  return nullptr;
+}
+
+const RecordType* RecordRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : &it->second;
+}
+
+std::string RecordPathOf(const void* record) {
+  auto it = RecordPaths().find(record);
+  return it == RecordPaths().end() ? std::string() : it->second;
+}
+
+namespace detail {
+std::shared_ptr<void> AdoptRecord(void* record, void (*destroy)(void*)) {
+  return std::shared_ptr<void>(record, [destroy](void* p) {
+    RecordPaths().erase(p);
+    destroy(p);
+  });
+}
+void SetRecordPath(const void* record, std::string path) {
+  RecordPaths()[record] = std::move(path);
+}
+}  // namespace detail
+
+std::shared_ptr<const void> LoadContext::LoadRecord(std::string_view relPath, std::type_index type,
+                                                    const std::string& pointer) {
+  const AssetStore* store = assets();
+  const RecordType* rec = RecordRegistry::Get().Find(type);
+  if (!store) return Fail(pointer, "records cannot be loaded here"), nullptr;
+  if (!rec) return Fail(pointer, "the field's record type is not registered"), nullptr;
+  const std::string path(relPath);
+  if (std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
+    return Fail(pointer, "bad record path \"" + path + "\": " + why), nullptr;
+  }
+  AssetStore::CacheEntry& slot = store->CacheSlot(type, path);
+  if (slot.value) return slot.value;
+  if (slot.loading) return Fail(pointer, "record \"" + path + "\" refers back to itself"), nullptr;
+  std::string text, error;
+  if (!store->ReadText(path, text, error)) {
+    store->ForgetSlot(type, path);
+    return Fail(pointer, "cannot read record \"" + path + "\": " + error), nullptr;
+  }
+  slot.loading = true;
+  RecordFileContext ctx(path, *store);
+  std::shared_ptr<void> record = ReadRecord(*rec, path, text, ctx);
+  if (!record) {
+    store->ForgetSlot(type, path);
+    FailWith(ctx.error());
+    return nullptr;
+  }
+  slot.loading = false;
+  slot.value = std::move(record);
+  return slot.value;
+}
+
+AssetLoaders& AssetLoaders::Get() {
+  static AssetLoaders loaders;
+  return loaders;
+}
+
+const AssetLoaders::Entry* AssetLoaders::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const void> LoadContext::LoadAsset(std::string_view relPath, std::type_index type,
+                                                   const std::string& pointer) {
+  const AssetStore* store = assets();
+  const AssetLoaders::Entry* loader = AssetLoaders::Get().Find(type);
+  if (!store) return Fail(pointer, "assets cannot be loaded here"), nullptr;
+  if (!loader) return Fail(pointer, "no loader is registered for the field's asset kind"), nullptr;
+  const std::string path(relPath);
+  if (std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
+    return Fail(pointer, "bad asset path \"" + path + "\": " + why), nullptr;
+  }
+  AssetStore::CacheEntry& slot = store->CacheSlot(type, path);
+  if (slot.value) return slot.value;
+  if (slot.loading) return Fail(pointer, "asset \"" + path + "\" refers back to itself"), nullptr;
+  slot.loading = true;
+  std::string error;
+  std::shared_ptr<const void> asset = loader->load(*store, path, error);
+  if (!asset) {
+    store->ForgetSlot(type, path);
+    if (error.empty()) error = "the loader gave nothing";
+    return Fail(pointer, "cannot load " + loader->kind + " \"" + path + "\": " + error), nullptr;
+  }
+  slot.loading = false;
+  slot.value = std::move(asset);
+  return slot.value;
+}
+
+}  // namespace tf

@@ -1,0 +1,45 @@
+#pragma once
+// MeshCollider: the triangles of a mesh as a collider, in the object's local space. It uses
+// `sharedMesh` when set, otherwise the mesh of the object's MeshFilter. Rays hit the front
+// faces only (the side that Cross(b - a, c - a) points to, the side a camera sees) and report
+// the mesh's first texture-coordinate set at the hit, interpolated over the triangle.
+//
+// A hierarchy over the triangles is built on first use and rebuilt whenever the mesh in use is
+// replaced or changed (Mesh::version()).
+#include <memory>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleBvh.h"
+#include "engine/render/Mesh.h"
+
+namespace tf {
+
+class MeshCollider : public Collider {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+
+  static void Describe(TypeBuilder<MeshCollider>& b) {
+    b.Field("sharedMesh", &MeshCollider::sharedMesh);
+  }
+
+  // The mesh in use: sharedMesh, else the MeshFilter's; null when there is none.
+  const std::shared_ptr<Mesh>& mesh() const;
+
+ protected:
+  Bounds WorldBounds() const override;
+  // Nearest point of the surface, or the point itself inside a closed mesh. Exact under
+  // uniform scale; under non-uniform scale the nearest point is taken in local space.
+  Vec3 ClosestPointWorld(Vec3 p) const override;
+  bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+
+ private:
+  // The hierarchy for the current mesh, rebuilt if needed; null without a mesh.
+  const TriangleBvh* Hierarchy(const Mesh*& used) const;
+
+  mutable TriangleBvh bvh_;
+  mutable std::weak_ptr<Mesh> builtFor_;
+  mutable const Mesh* builtPtr_ = nullptr;
+  mutable uint64_t builtVersion_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,115 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tf {
+
+PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
+  // Never destroyed, so colliders torn down during program exit can still leave it. A world
+  // outlives its scene empty: every member unregisters when it is destroyed.
+  static auto* worlds = new std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>>();
+  std::unique_ptr<PhysicsWorld>& w = (*worlds)[&scene];
+  if (!w) w = std::make_unique<PhysicsWorld>();
+  return *w;
+}
+
+// --- Queries ---
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask) const {
+  if (ray.direction == vec3::zero || !(maxDistance > 0.0f)) return false;
+  float best = maxDistance;
+  bool found = false;
+  for (Collider* c : colliders_) {
+    if (!(layerMask & Layers::Mask(c->object().layer()))) continue;
+    float enter;
+    if (!c->bounds().IntersectRay(ray, enter) || enter > best) continue;
+    RaycastHit h;
+    if (c->RaycastWorld(ray, best, h) && h.distance <= best) {
+      h.collider = c;
+      hit = h;
+      best = h.distance;
+      found = true;
+    }
+  }
+  return found;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance,
+                                                 uint32_t layerMask) const {
+  std::vector<RaycastHit> out;
+  if (ray.direction == vec3::zero || !(maxDistance > 0.0f)) return out;
+  for (Collider* c : colliders_) {
+    if (!(layerMask & Layers::Mask(c->object().layer()))) continue;
+    float enter;
+    if (!c->bounds().IntersectRay(ray, enter) || enter > maxDistance) continue;
+    RaycastHit h;
+    if (c->RaycastWorld(ray, maxDistance, h) && h.distance <= maxDistance) {
+      h.collider = c;
+      out.push_back(h);
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+  return out;
+}
+
+// --- Stepping ---
+
+void PhysicsWorld::Step(const FrameClock& clock) {
+  if (clock.fixedTime == steppedAt_) return;
+  steppedAt_ = clock.fixedTime;
+  const auto dt = static_cast<float>(clock.fixedDeltaTime);
+  const Vec3 g = Physics::gravity();
+  // Moving objects runs no hooks, so the list cannot change during the walk.
+  for (Rigidbody* b : bodies_)
+    b->Integrate(dt, g);
+}
+
+// --- Registration ---
+
+template <typename T>
+void PhysicsWorld::AddTo(std::vector<T*>& list, T& item) {
+  if (item.world_) return;
+  item.world_ = this;
+  item.slot_ = static_cast<int>(list.size());
+  list.push_back(&item);
+}
+
+template <typename T>
+void PhysicsWorld::RemoveFrom(std::vector<T*>& list, T& item) {
+  if (item.slot_ < 0) return;
+  const auto slot = static_cast<size_t>(item.slot_);
+  list[slot] = list.back();
+  list[slot]->slot_ = item.slot_;
+  list.pop_back();
+  item.slot_ = -1;
+  item.world_ = nullptr;
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  AddTo(colliders_, c);
+}
+void PhysicsWorld::Remove(Collider& c) {
+  RemoveFrom(colliders_, c);
+}
+void PhysicsWorld::Add(Rigidbody& b) {
+  AddTo(bodies_, b);
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+  RemoveFrom(bodies_, b);
+  // A world left without bodies forgets its step, so a later scene at the same address starts
+  // afresh.
+  if (bodies_.empty()) steppedAt_ = -1.0;
+}
+
+}  // namespace tf

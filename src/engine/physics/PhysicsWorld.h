@@ -1,0 +1,59 @@
+#pragma once
+// PhysicsWorld: one scene's colliders and rigid bodies, and the queries over them.
+//
+// Colliders and bodies register themselves while enabled on an active object, so the world
+// holds exactly what can be hit or moved. Physics (Physics.h) offers the same queries for the
+// running scene.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "engine/physics/Fwd.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/Fwd.h"
+#include "engine/scene/Layers.h"
+#include "engine/time/FrameClock.h"
+
+namespace tf {
+
+class PhysicsWorld {
+ public:
+  // The world of a scene, made on first use; it lives as long as the program.
+  static PhysicsWorld& Of(const Scene& scene);
+
+  // The nearest hit on a registered collider whose object's layer is in layerMask, within
+  // maxDistance. A zero direction hits nothing.
+  bool Raycast(const Ray& ray, RaycastHit& hit,
+               float maxDistance = std::numeric_limits<float>::infinity(),
+               uint32_t layerMask = Layers::kDefaultRaycast) const;
+  // Every hit (one per collider), nearest first.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray,
+                                     float maxDistance = std::numeric_limits<float>::infinity(),
+                                     uint32_t layerMask = Layers::kDefaultRaycast) const;
+
+  // Integrates every body once for the fixed step the clock is in; a second call for the same
+  // step does nothing.
+  void Step(const FrameClock& clock);
+
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+
+  // Registration, used by Collider and Rigidbody.
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Rigidbody& b);
+  void Remove(Rigidbody& b);
+
+ private:
+  template <typename T>
+  void AddTo(std::vector<T*>& list, T& item);
+  template <typename T>
+  static void RemoveFrom(std::vector<T*>& list, T& item);
+
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  double steppedAt_ = -1.0;  // fixedTime of the last integrated step
+};
+
+}  // namespace tf

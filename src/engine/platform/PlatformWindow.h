@@ -1,0 +1,104 @@
+#pragma once
+// PlatformWindow: where the game draws and where its input comes from. Two backends:
+//   SdlWindow (SdlWindow.h)           a desktop window with an OpenGL 3.3 core context
+//   HeadlessWindow (HeadlessWindow.h) an EGL OpenGL ES 3.0 context with no surface, for
+//                                     --headless runs and render tests (no display, no GPU)
+//
+// The app's loop:
+//   auto window = OpenPlatformWindow({.width = w, .height = h, .headless = opts.headless});
+//   if (!window) return 1;                      // the reason is in the log
+//   Screen::SetResolution(window->width(), window->height());
+//   while (window->PollEvents(InputSystem::Get())) {
+//     if (window->WasResized()) Screen::SetResolution(window->width(), window->height());
+//     if (window->KeyPressed(Key::F1)) overlay = !overlay;
+//     engine.StepRealTime(pacer.BeginFrame());   // or engine.Step() when headless
+//     window->SwapBuffers();
+//   }
+//
+// The render device loads GL functions through GetProcAddress while the window's context is
+// current, and picks its shader version line from api().
+#include <memory>
+#include <string>
+
+#include "engine/platform/Keys.h"
+
+namespace tf {
+
+class InputSystem;
+
+enum class GraphicsApi {
+  OpenGL33Core,  // desktop: shaders start "#version 330 core"
+  OpenGLES30,    // EGL offscreen and WebGL2: shaders start "#version 300 es"
+};
+
+struct WindowConfig {
+  std::string title = "Toyforge";
+  // The window's size in screen coordinates; headless runs draw exactly this many pixels.
+  int width = 1280;
+  int height = 720;
+  bool headless = false;
+  bool vsync = true;
+  // SDL window only: created hidden (tests).
+  bool hidden = false;
+};
+
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+  PlatformWindow(const PlatformWindow&) = delete;
+  PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+  // Size of the drawable area in pixels (on a high-DPI display larger than the window's size
+  // in screen coordinates).
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Drawable pixels per screen coordinate (1 on ordinary displays, 2 on most high-DPI ones).
+  float dpiScale() const { return dpiScale_; }
+  // Pixel density for Screen::SetDpi: the display's, else 96 x dpiScale.
+  float dpi() const { return dpi_; }
+  GraphicsApi api() const { return api_; }
+  virtual bool IsHeadless() const = 0;
+
+  // Feeds this frame's pointer events into input and updates keys and size. False once the
+  // user has closed the window (or RequestClose was called); the app then stops.
+  virtual bool PollEvents(InputSystem& input) = 0;
+  // Shows the frame just drawn (a no-op headless: the device draws into its own framebuffer).
+  virtual void SwapBuffers() = 0;
+  // Makes this window's GL context current on the calling thread; false if that failed.
+  virtual bool MakeCurrent() = 0;
+  // A GL or GL ES function of this window's context, or null.
+  virtual void* GetProcAddress(const char* name) const = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // Waits for the display's refresh on each swap; false when the driver refused (the app
+  // then paces frames itself, see FramePacer).
+  virtual bool SetVsync(bool on) = 0;
+
+  // True when the last PollEvents saw the drawable size change.
+  bool WasResized() const { return resized_; }
+  // Keys pressed, held and released as of the last PollEvents.
+  bool KeyPressed(Key key) const { return keys_.Pressed(key); }
+  bool KeyHeld(Key key) const { return keys_.Held(key); }
+  const KeyState& keys() const { return keys_; }
+  // Scripts and tests press keys here, after PollEvents (which starts a new frame of key
+  // state, clearing the presses of the last one).
+  KeyState& keys() { return keys_; }
+  // The next PollEvents returns false.
+  void RequestClose() { closeRequested_ = true; }
+
+ protected:
+  explicit PlatformWindow(GraphicsApi api) : api_(api) {}
+
+  int width_ = 0, height_ = 0;
+  float dpiScale_ = 1.0f;
+  float dpi_ = 96.0f;
+  GraphicsApi api_;
+  bool resized_ = false;
+  bool closeRequested_ = false;
+  KeyState keys_;
+};
+
+// An SdlWindow, or a HeadlessWindow when config.headless; null (with the reason logged) when
+// the backend could not start.
+std::unique_ptr<PlatformWindow> OpenPlatformWindow(const WindowConfig& config);
+
+}  // namespace tf

@@ -1,0 +1,65 @@
+#pragma once
+// SdlInputTranslator: turns SDL events into the engine's pointer events and key state, so the
+// SDL window stays thin and the translation can be tested without a window.
+//
+// - Positions are drawable pixels with the origin at the bottom-left: window coordinates are
+//   scaled by drawable / window size (high-DPI) and y is flipped, so the window's top-left
+//   pixel is (0, drawableHeight - 1). Touch coordinates arrive normalised to 0..1 and span
+//   the same pixel range.
+// - One pointer stream: SDL's mouse events synthesised from touches and its touches
+//   synthesised from the mouse are dropped, so a press is never delivered twice.
+// - A press of a button or finger that is already down, and a release or move of one that is
+//   not, are dropped. Fingers get small ids (0, 1, ...: the lowest free one) in place of
+//   SDL's 64-bit ones.
+// - Losing focus or going to the background cancels every pointer that is down and lets go
+//   of every key, since their releases would never arrive.
+#include <cstdint>
+#include <vector>
+
+#include "core/Vec.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Keys.h"
+
+union SDL_Event;
+
+namespace tf {
+
+class SdlInputTranslator {
+ public:
+  // Window size in screen coordinates and drawable size in pixels. Until set, both are
+  // 1280 x 720.
+  void SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+  // Appends the pointer events e stands for to out, and applies its key presses to keys.
+  // Events that are neither are ignored.
+  void Translate(const SDL_Event& e, std::vector<PointerEvent>& out, KeyState& keys);
+  // Cancels every pointer that is down.
+  void CancelAll(std::vector<PointerEvent>& out);
+
+  // Window coordinates to pixels, and normalised touch coordinates to pixels.
+  Vec2 WindowToPixels(float x, float y) const;
+  Vec2 TouchToPixels(float x, float y) const;
+
+  int fingersDown() const;
+  bool mouseButtonDown(int button) const;
+
+ private:
+  struct Finger {
+    bool down = false;
+    int64_t touchId = 0;
+    int64_t fingerId = 0;
+    Vec2 position{0.0f};
+  };
+  // Slot of a finger that is down, or -1.
+  int FindFinger(int64_t touchId, int64_t fingerId) const;
+  void TranslateFinger(const SDL_Event& e, std::vector<PointerEvent>& out);
+  void TranslateMouse(const SDL_Event& e, std::vector<PointerEvent>& out);
+
+  int windowWidth_ = 1280, windowHeight_ = 720;
+  int drawableWidth_ = 1280, drawableHeight_ = 720;
+  uint32_t mouseButtons_ = 0;  // bit n: button n (0 = left) is down
+  Vec2 mousePosition_{0.0f};
+  std::vector<Finger> fingers_;
+};
+
+}  // namespace tf

@@ -1,0 +1,6 @@
+#pragma once
+// Forward declarations of the random-number service.
+namespace tf {
+class RandomStream;
+class Random;
+}  // namespace tf

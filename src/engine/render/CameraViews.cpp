@@ -1,0 +1,26 @@
+// The render layer's bridge to the cameras layer: cameras become RenderViews.
+#include "engine/cameras/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Transform.h"
+
+namespace tf {
+
+std::vector<RenderView> CollectCameraViews() {
+  std::vector<RenderView> views;
+  for (Camera* cam : Camera::allCameras()) {
+    RenderView v;
+    v.camera.view = cam->viewMatrix();
+    v.camera.projection = cam->projectionMatrix();
+    v.camera.position = cam->transform().position();
+    v.target = cam->targetTexture;
+    v.clearColor = cam->clearFlags == CameraClearFlags::SolidColor;
+    v.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+    v.background = cam->backgroundColor;
+    v.cullingMask = cam->cullingMask;
+    views.push_back(std::move(v));
+  }
+  return views;
+}
+
+}  // namespace tf

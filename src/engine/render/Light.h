@@ -1,0 +1,52 @@
+#pragma once
+// Light: a scene light. Directional lights shine along the object's +z; point and spot lights
+// sit at its position (spots shine along +z too).
+#include <vector>
+
+#include "core/Color.h"
+#include "engine/data/Enum.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
+
+namespace tf {
+
+template <>
+struct EnumNames<LightType> {
+  static constexpr EnumEntry<LightType> entries[] = {{LightType::Directional, "Directional"},
+                                                     {LightType::Point, "Point"},
+                                                     {LightType::Spot, "Spot"}};
+};
+
+class Light : public Component {
+ public:
+  ~Light() override;
+
+  LightType type = LightType::Point;
+  Color color = colors::white;
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float spotAngle = 30.0f;  // degrees, full cone
+
+  // What the device is given this frame.
+  LightData data() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Enabled lights on active objects, of every scene, in the order they were enabled.
+  static const std::vector<Light*>& enabledLights();
+
+  static void Describe(TypeBuilder<Light>& b) {
+    b.Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle);
+  }
+
+ private:
+  void Unlist();
+  int listIndex_ = -1;
+};
+
+}  // namespace tf

@@ -1,0 +1,208 @@
+// ParticleSystem: playing, emission and the per-frame simulation.
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tf {
+
+namespace {
+constexpr float kGravity = 9.81f;
+std::vector<ParticleSystem*>& Enabled() {
+  static auto* list = new std::vector<ParticleSystem*>();  // outlives every system
+  return *list;
+}
+}  // namespace
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
+  using P = ParticleSystem;
+  b.Field("duration", &P::duration)
+      .Field("loop", &P::loop)
+      .Field("playOnAwake", &P::playOnAwake)
+      .Field("startLifetime", &P::startLifetime)
+      .Field("startSpeed", &P::startSpeed)
+      .Field("startSize", &P::startSize)
+      .Field("startColor", &P::startColor)
+      .Field("gravityModifier", &P::gravityModifier)
+      .Field("maxParticles", &P::maxParticles)
+      .Field("rateOverTime", &P::rateOverTime)
+      .Field("bursts", &P::bursts)
+      .Field("shape", &P::shape)
+      .Field("randomSeed", &P::randomSeed)
+      .Field("material", &P::material)
+      .Op("Play", &P::PlayOp)
+      .Op("Stop", &P::StopOp);
+}
+
+ParticleSystem::~ParticleSystem() {
+  Unlist();
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
+  return Enabled();
+}
+
+void ParticleSystem::OnEnable() {
+  if (listIndex_ >= 0) return;
+  listIndex_ = static_cast<int>(Enabled().size());
+  Enabled().push_back(this);
+}
+
+void ParticleSystem::OnDisable() {
+  Unlist();
+}
+
+void ParticleSystem::Unlist() {
+  if (listIndex_ < 0) return;
+  auto& list = Enabled();
+  list.erase(list.begin() + listIndex_);
+  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i)
+    list[i]->listIndex_ = static_cast<int>(i);
+  listIndex_ = -1;
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Update() {
+  Simulate(static_cast<float>(scene().clock().deltaTime));
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
+  if (!withChildren) return {this};
+  return object().GetComponentsInChildren<ParticleSystem>(true);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  for (ParticleSystem* s : Family(withChildren)) {
+    if (s->playing_) continue;
+    s->playing_ = true;
+    s->emitting_ = true;
+    s->time_ = 0.0f;
+    s->emitCarry_ = 0.0f;
+    s->rng_ =
+        0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(s->randomSeed) * 0x2545F4914F6CDD1Dull);
+    if (s->rng_ == 0) s->rng_ = 1;
+    // A burst at the very start fires with Play, so it is there in the same frame.
+    s->EmitBursts(-1.0f, 0.0f);
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  for (ParticleSystem* s : Family(withChildren)) {
+    s->playing_ = false;
+    s->emitting_ = false;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) s->particles_.clear();
+  }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  for (ParticleSystem* s : Family(withChildren))
+    s->particles_.clear();
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (playing_ || !particles_.empty()) return true;
+  if (!withChildren) return false;
+  for (ParticleSystem* s : object().GetComponentsInChildren<ParticleSystem>(true))
+    if (s->playing_ || !s->particles_.empty()) return true;
+  return false;
+}
+
+float ParticleSystem::Random01() {
+  // xorshift64*: small, fast and the same on every platform.
+  rng_ ^= rng_ >> 12;
+  rng_ ^= rng_ << 25;
+  rng_ ^= rng_ >> 27;
+  return static_cast<float>((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i)
+    EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Vec3 pos{0.0f};
+  Vec3 dir{0.0f, 0.0f, 1.0f};
+  switch (shape.type) {
+    case ParticleShapeType::Sphere: {
+      const float z = Random01() * 2.0f - 1.0f;
+      const float a = Random01() * 2.0f * kPi;
+      const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+      dir = {r * std::cos(a), r * std::sin(a), z};
+      pos = dir * (shape.radius * std::cbrt(Random01()));
+      break;
+    }
+    case ParticleShapeType::Cone: {
+      const float a = Random01() * 2.0f * kPi;
+      const float f = std::sqrt(Random01());  // uniform over the base disc
+      const Vec3 radial{std::cos(a), std::sin(a), 0.0f};
+      pos = radial * (shape.radius * f);
+      const float tilt = shape.angle * kDeg2Rad * f;
+      dir = radial * std::sin(tilt) + Vec3{0.0f, 0.0f, std::cos(tilt)};
+      break;
+    }
+    case ParticleShapeType::Box:
+      pos = (Vec3{Random01(), Random01(), Random01()} - Vec3{0.5f}) * shape.boxSize;
+      break;
+  }
+  const Transform& t = transform();
+  Particle p;
+  p.position = t.TransformPoint(pos);
+  p.velocity = t.TransformDirection(dir) * startSpeed;
+  p.color = startColor;
+  p.size = startSize;
+  p.startLifetime = startLifetime;
+  p.remainingLifetime = startLifetime;
+  if (p.remainingLifetime > 0.0f) particles_.push_back(p);
+}
+
+void ParticleSystem::EmitBursts(float from, float to) {
+  for (const ParticleBurst& b : bursts)
+    if (b.time > from && b.time <= to) Emit(b.count);
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (dt < 0.0f) dt = 0.0f;
+  // Age and move what is alive.
+  const Vec3 gravity{0.0f, -kGravity * gravityModifier, 0.0f};
+  for (Particle& p : particles_) {
+    p.remainingLifetime -= dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
+
+  // Emit for this step of the cycle.
+  if (emitting_ && dt > 0.0f) {
+    float remaining = dt;
+    while (remaining > 0.0f && emitting_) {
+      const float span = duration > 0.0f ? std::min(remaining, duration - time_) : remaining;
+      const float from = time_;
+      time_ += span;
+      remaining -= span;
+      EmitBursts(from, time_);
+      emitCarry_ += rateOverTime * span;
+      const int n = static_cast<int>(emitCarry_);
+      emitCarry_ -= static_cast<float>(n);
+      Emit(n);
+      if (duration <= 0.0f || time_ >= duration) {
+        if (loop && duration > 0.0f) {
+          time_ = 0.0f;
+          EmitBursts(-1.0f, 0.0f);  // the next cycle's opening burst
+        } else {
+          emitting_ = false;
+        }
+      }
+    }
+  }
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+}  // namespace tf

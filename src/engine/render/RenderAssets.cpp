@@ -1,0 +1,198 @@
+#include "engine/render/RenderAssets.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace tf {
+
+namespace {
+
+// Loads an asset of kind T through the store's cache, so a shader or image named by several
+// materials is read once.
+template <typename T, typename Fn>
+std::shared_ptr<const T> Cached(const AssetStore& store, const std::string& path, Fn load,
+                                std::string& error) {
+  AssetStore::CacheEntry& slot = store.CacheSlot(typeid(T), path);
+  if (slot.value) return std::static_pointer_cast<const T>(slot.value);
+  if (slot.loading) {
+    error = "\"" + path + "\" refers back to itself";
+    return nullptr;
+  }
+  slot.loading = true;
+  std::shared_ptr<const T> asset = load(store, path, error);
+  if (!asset) {
+    store.ForgetSlot(typeid(T), path);
+    return nullptr;
+  }
+  AssetStore::CacheEntry& done = store.CacheSlot(typeid(T), path);
+  done.loading = false;
+  done.value = asset;
+  return asset;
+}
+
+std::shared_ptr<const Shader> ReadShader(const AssetStore& store, const std::string& path,
+                                         std::string& error) {
+  std::string text;
+  if (!store.ReadText(path, text, error)) return nullptr;
+  return Shader::FromJson(text, path, &error);
+}
+
+std::shared_ptr<const Texture2D> ReadImage(const AssetStore& store, const std::string& path,
+                                           std::string& error) {
+  const std::filesystem::path file = store.Resolve(path, error);
+  if (file.empty()) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "file not found";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  auto tex = Texture2D::Decode(bytes.data(), bytes.size(), path, &error);
+  if (tex) tex->assetPath = path;
+  return tex;
+}
+
+// A material file: {"shader": "shaders/lit.json", "renderQueue": 2000,
+//                   "properties": {"_Color": [1, 0, 0, 1], "_Progress": 0.5,
+//                                  "_MainTex": "textures/wood.png"}}
+// Values are read as the shader declares the property; undeclared ones by their JSON kind
+// (number: float, array: vector, string: texture). A texture value is a path or one of the
+// built-ins "white", "black", "gray"; null clears it.
+std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std::string& path,
+                                             std::string& error) {
+  std::string text;
+  if (!store.ReadText(path, text, error)) return nullptr;
+  const Json doc = Json::parse(text, nullptr, false);
+  auto fail = [&](const std::string& at, const std::string& what) {
+    error = path + ": " + at + ": " + what;
+    return nullptr;
+  };
+  if (doc.is_discarded() || !doc.is_object()) return fail("/", "expected a JSON object");
+  if (!doc.contains("shader") || !doc["shader"].is_string()) {
+    return fail("/shader", "expected the shader's path");
+  }
+  std::string why;
+  const std::string shaderPath = doc["shader"].get<std::string>();
+  auto shader = Cached<Shader>(store, shaderPath, ReadShader, why);
+  if (!shader) return fail("/shader", why);
+  auto m = std::make_shared<Material>(std::const_pointer_cast<Shader>(shader));
+  m->assetPath = path;
+  if (doc.contains("name") && doc["name"].is_string()) m->name = doc["name"].get<std::string>();
+  if (doc.contains("renderQueue")) {
+    if (!doc["renderQueue"].is_number_integer()) return fail("/renderQueue", "expected an integer");
+    m->SetRenderQueue(doc["renderQueue"].get<int>());
+  }
+  if (!doc.contains("properties")) return m;
+  const Json& props = doc["properties"];
+  if (!props.is_object()) return fail("/properties", "expected an object");
+  for (const auto& [name, v] : props.items()) {
+    const std::string at = "/properties/" + name;
+    const ShaderPropertyId id = PropertyToID(name);
+    const ShaderProperty* decl = shader->FindProperty(id);
+    const bool asTexture = decl ? decl->isTexture() : (v.is_string() || v.is_null());
+    const bool asFloat = decl ? decl->isFloat() : v.is_number();
+    if (asTexture) {
+      if (v.is_null()) {
+        m->SetTexture(id, nullptr);
+        continue;
+      }
+      if (!v.is_string()) return fail(at, "expected a texture path");
+      const std::string tex = v.get<std::string>();
+      if (tex == "white" || tex == "black" || tex == "gray") {
+        m->SetTexture(id, Texture2D::Builtin(tex == "white"   ? DefaultTexture::White
+                                             : tex == "black" ? DefaultTexture::Black
+                                                              : DefaultTexture::Gray));
+        continue;
+      }
+      auto image = Cached<Texture2D>(store, tex, ReadImage, why);
+      if (!image) return fail(at, why);
+      m->SetTexture(id, std::const_pointer_cast<Texture2D>(image));
+    } else if (asFloat) {
+      if (!v.is_number()) return fail(at, "expected a number");
+      m->SetFloat(id, v.get<float>());
+    } else {
+      if (!v.is_array() || v.size() < 3 || v.size() > 4) {
+        return fail(at, "expected an array of 3 or 4 numbers");
+      }
+      Vec4 out{0.0f, 0.0f, 0.0f, 1.0f};
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return fail(at + "/" + std::to_string(i), "expected a number");
+        out[static_cast<int>(i)] = v[i].get<float>();
+      }
+      m->SetVector(id, out);
+    }
+  }
+  return m;
+}
+
+std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::string& path,
+                                         std::string& error) {
+  const bool isFile = path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+  if (!isFile) {
+    auto image = Cached<Texture2D>(store, path, ReadImage, error);
+    if (!image) return nullptr;
+    auto sprite = Sprite::Create(std::const_pointer_cast<Texture2D>(image));
+    sprite->assetPath = path;
+    return sprite;
+  }
+  std::string text;
+  if (!store.ReadText(path, text, error)) return nullptr;
+  const Json doc = Json::parse(text, nullptr, false);
+  auto fail = [&](const std::string& at, const std::string& what) {
+    error = path + ": " + at + ": " + what;
+    return nullptr;
+  };
+  if (doc.is_discarded() || !doc.is_object()) return fail("/", "expected a JSON object");
+  if (!doc.contains("texture") || !doc["texture"].is_string()) {
+    return fail("/texture", "expected the image's path");
+  }
+  std::string why;
+  auto image = Cached<Texture2D>(store, doc["texture"].get<std::string>(), ReadImage, why);
+  if (!image) return fail("/texture", why);
+  auto numbers = [&](const char* key, size_t n, float* out) -> bool {
+    if (!doc.contains(key)) return true;
+    const Json& v = doc[key];
+    if (!v.is_array() || v.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!v[i].is_number()) return false;
+      out[i] = v[i].get<float>();
+    }
+    return true;
+  };
+  float rect[4] = {0.0f, 0.0f, static_cast<float>(image->width()),
+                   static_cast<float>(image->height())};
+  float pivot[2] = {0.5f, 0.5f};
+  float ppu = 100.0f;
+  if (!numbers("rect", 4, rect)) return fail("/rect", "expected [x, y, width, height]");
+  if (!numbers("pivot", 2, pivot)) return fail("/pivot", "expected [x, y]");
+  if (doc.contains("pixelsPerUnit")) {
+    const Json& v = doc["pixelsPerUnit"];
+    if (!v.is_number() || v.get<float>() <= 0.0f) {
+      return fail("/pixelsPerUnit", "expected a positive number");
+    }
+    ppu = v.get<float>();
+  }
+  auto sprite =
+      Sprite::Create(std::const_pointer_cast<Texture2D>(image),
+                     SpriteRect{rect[0], rect[1], rect[2], rect[3]}, Vec2{pivot[0], pivot[1]}, ppu);
+  sprite->assetPath = path;
+  return sprite;
+}
+
+}  // namespace
+
+void RegisterRenderAssetLoaders() {
+  static const bool done = [] {
+    AssetLoaders& loaders = AssetLoaders::Get();
+    loaders.Register<Shader>("shader", &ReadShader);
+    loaders.Register<Texture2D>("texture", &ReadImage);
+    loaders.Register<Material>("material", &ReadMaterial);
+    loaders.Register<Sprite>("sprite", &ReadSprite);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace tf

@@ -1,0 +1,82 @@
+#pragma once
+// Render assets in scene data. A field holding std::shared_ptr<Shader>, <Texture2D>,
+// <Texture> or <Material> is written {"asset": "<path inside the assets folder>"} or null and
+// is loaded through the data layer's asset loaders, once per path and shared.
+// RegisterRenderAssetLoaders() installs the loaders (idempotent) for shaders (Shader.h), images
+// (PNG and whatever stb_image reads) and material files:
+//
+//   {"shader": "shaders/lit.json", "name": "Pin", "renderQueue": 2000,
+//    "properties": {"_Color": [1, 0, 0, 1], "_Progress": 0.5, "_MainTex": "textures/wood.png"}}
+//
+// Material values are read as the shader declares the property; undeclared ones by their JSON
+// kind (number: float, array: vector, string: texture). A texture value is a path or one of
+// the built-ins "white", "black", "gray"; null clears it.
+//
+// A sprite field names an image (the sprite covers all of it, pivot in the middle, 100 pixels
+// per unit) or a sprite file: {"texture": "textures/ui.png", "rect": [x, y, w, h],
+// "pivot": [0.5, 0.5], "pixelsPerUnit": 100}.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/data/AssetRef.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+namespace tf {
+
+void RegisterRenderAssetLoaders();
+
+namespace detail {
+template <typename T>
+concept RenderAsset = std::is_same_v<T, Shader> || std::is_same_v<T, Texture2D> ||
+    std::is_same_v<T, Texture> || std::is_same_v<T, Material> || std::is_same_v<T, Sprite>;
+
+// The asset kind a field loads: a Texture field loads images.
+template <typename T>
+using LoadedAs = std::conditional_t<std::is_same_v<T, Texture>, Texture2D, T>;
+
+inline const std::string& AssetPathOf(const Shader& s) {
+  return s.path();
+}
+inline const std::string& AssetPathOf(const Texture& t) {
+  return t.assetPath;
+}
+inline const std::string& AssetPathOf(const Material& m) {
+  return m.assetPath;
+}
+inline const std::string& AssetPathOf(const Sprite& s) {
+  return s.assetPath;
+}
+}  // namespace detail
+
+template <detail::RenderAsset T>
+struct FieldKind<std::shared_ptr<T>> {
+  static bool Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx, const std::string& p) {
+    if (j.is_null()) {
+      v = nullptr;
+      return true;
+    }
+    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+      return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
+    }
+    using L = detail::LoadedAs<T>;
+    std::shared_ptr<const void> a =
+        ctx.LoadAsset(j["asset"].get_ref<const std::string&>(), typeid(L), JsonChild(p, "asset"));
+    if (!a) return false;
+    // Shared assets are handed out mutable on purpose: editing a shared material edits it for
+    // every user, which is what "shared" means; a renderer's material() makes its own copy.
+    v = std::const_pointer_cast<L>(std::static_pointer_cast<const L>(a));
+    return true;
+  }
+  static Json Save(const std::shared_ptr<T>& v, SaveContext&) {
+    if (!v || detail::AssetPathOf(*v).empty()) return Json(nullptr);
+    Json out = Json::object();
+    out["asset"] = detail::AssetPathOf(*v);
+    return out;
+  }
+};
+
+}  // namespace tf

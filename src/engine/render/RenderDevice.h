@@ -1,0 +1,113 @@
+#pragma once
+// RenderDevice: what the rendering model asks of a graphics back end. The OpenGL device draws;
+// NullRenderDevice (NullRenderDevice.h) records what a drawing device would have done.
+//
+// Sections: the current device; frames; storage; targets and clears; camera and lights;
+// drawing; reading back.
+//
+// One device is current at a time (the app or a test installs it); textures made on a device
+// are released on that device, found again by its serial number, so a texture never reaches a
+// device that no longer exists.
+#include <cstdint>
+#include <vector>
+
+#include "core/Color.h"
+#include "core/Vec.h"
+#include "engine/render/Fwd.h"
+#include "engine/render/Texture.h"
+
+namespace tf {
+
+enum class LightType { Directional, Point, Spot };
+
+// A light as the device sees it, in world space.
+struct LightData {
+  LightType type = LightType::Directional;
+  Color color = colors::white;
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float spotAngle = 30.0f;  // degrees, full cone
+  Vec3 position{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};  // where the light shines
+};
+
+// The camera of the draws that follow.
+struct CameraData {
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 position{0.0f};
+};
+
+class RenderDevice {
+ public:
+  RenderDevice();
+  virtual ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // --- The current device ---
+  static RenderDevice* Current();
+  // Installs a device (null for none). A device uninstalls itself when destroyed.
+  static void SetCurrent(RenderDevice* device);
+  // A live device by serial, or null once it is gone.
+  static RenderDevice* FromSerial(uint64_t serial);
+  uint64_t serial() const { return serial_; }
+
+  // --- Frames ---
+  virtual void BeginFrame() = 0;
+  virtual void EndFrame() = 0;
+  // Size of the screen surface in pixels.
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+
+  // --- Storage; ids are the device's own, 0 means refused ---
+  virtual DeviceTextureId CreateTexture(const Texture2D& texture) = 0;
+  virtual void UpdateTexture(DeviceTextureId id, const Texture2D& texture) = 0;
+  virtual DeviceTextureId CreateRenderTexture(const RenderTexture& texture) = 0;
+  virtual void ReleaseTexture(DeviceTextureId id) = 0;
+  // Makes sure the mesh's current version is on the device (drawing does this by itself).
+  virtual void UploadMesh(const Mesh& mesh) = 0;
+
+  // --- Targets and clears ---
+  // Later clears and draws go into target (null: the screen).
+  virtual void SetRenderTarget(RenderTexture* target) = 0;
+  RenderTexture* renderTarget() const { return target_; }
+  virtual void Clear(bool clearDepth, bool clearColor, Color color, float depth = 1.0f) = 0;
+
+  // --- Camera and lights of the draws that follow ---
+  virtual void SetCamera(const CameraData& camera) = 0;
+  virtual void SetLights(const std::vector<LightData>& lights) = 0;
+
+  // --- Drawing ---
+  // A material that samples the current target sees the target as it was before the draw.
+  virtual void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) = 0;
+  // The system's live particles, drawn as camera-facing quads with its material.
+  virtual void DrawParticles(const ParticleSystem& system, const Material& material) = 0;
+
+  // --- Reading back ---
+  // RGBA8 pixels of a rectangle of the current target, bottom row first; false when the
+  // rectangle is outside it.
+  virtual bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) = 0;
+
+ protected:
+  RenderTexture* target_ = nullptr;
+
+ private:
+  uint64_t serial_;
+};
+
+// Installs a device for a scope and restores the previous one afterwards.
+class ScopedRenderDevice {
+ public:
+  explicit ScopedRenderDevice(RenderDevice& device) : previous_(RenderDevice::Current()) {
+    RenderDevice::SetCurrent(&device);
+  }
+  ~ScopedRenderDevice() { RenderDevice::SetCurrent(previous_); }
+  ScopedRenderDevice(const ScopedRenderDevice&) = delete;
+  ScopedRenderDevice& operator=(const ScopedRenderDevice&) = delete;
+
+ private:
+  RenderDevice* previous_;
+};
+
+}  // namespace tf

@@ -1,0 +1,97 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/RenderDevice.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tf {
+
+namespace {
+std::vector<Renderer*>& Enabled() {
+  static auto* list = new std::vector<Renderer*>();  // outlives every renderer
+  return *list;
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  Unlist();
+}
+
+const std::vector<Renderer*>& Renderer::enabledRenderers() {
+  return Enabled();
+}
+
+void Renderer::OnEnable() {
+  if (listIndex_ >= 0) return;
+  listIndex_ = static_cast<int>(Enabled().size());
+  Enabled().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  Unlist();
+}
+
+void Renderer::Unlist() {
+  if (listIndex_ < 0) return;
+  auto& list = Enabled();
+  // Keeps enabling order, which is the draw order within a queue.
+  list.erase(list.begin() + listIndex_);
+  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i)
+    list[i]->listIndex_ = static_cast<int>(i);
+  listIndex_ = -1;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+  return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+  if (sharedMaterials.empty()) {
+    sharedMaterials.push_back(std::move(m));
+  } else {
+    sharedMaterials.front() = std::move(m);
+  }
+}
+
+std::shared_ptr<Material> Renderer::OwnAt(size_t i) {
+  const std::shared_ptr<Material>& shared = sharedMaterials[i];
+  if (!shared) return nullptr;
+  if (own_.size() <= i) own_.resize(i + 1);
+  if (own_[i] != shared) {
+    auto copy = std::make_shared<Material>(*shared);
+    copy->name = shared->name + " (Instance)";
+    own_[i] = copy;
+    sharedMaterials[i] = copy;
+  }
+  return own_[i];
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  return sharedMaterials.empty() ? nullptr : OwnAt(0);
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
+  SetSharedMaterial(m);
+  if (own_.empty()) own_.resize(1);
+  own_[0] = std::move(m);
+}
+
+std::vector<std::shared_ptr<Material>> Renderer::materials() {
+  std::vector<std::shared_ptr<Material>> out;
+  out.reserve(sharedMaterials.size());
+  for (size_t i = 0; i < sharedMaterials.size(); ++i)
+    out.push_back(OwnAt(i));
+  return out;
+}
+
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> ms) {
+  sharedMaterials = ms;
+  own_ = std::move(ms);
+}
+
+Bounds Renderer::bounds() const {
+  return Bounds(transform().position(), Vec3{0.0f});
+}
+
+void Renderer::Render(RenderDevice&) const {}
+
+}  // namespace tf

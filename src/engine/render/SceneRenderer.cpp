@@ -1,0 +1,77 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tf {
+
+namespace {
+bool Sees(uint32_t mask, const Component& c) {
+  const int layer = c.object().layer();
+  return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device)
+    : scene_(engine.scene()), device_(device), self_(std::make_shared<SceneRenderer*>(this)) {
+  RenderDevice::SetCurrent(&device_);
+  std::weak_ptr<SceneRenderer*> weak = self_;
+  engine.AddPhaseHook(FramePhase::Render, [weak] {
+    if (auto self = weak.lock(); self && *self) (*self)->RenderFrame();
+  });
+}
+
+SceneRenderer::~SceneRenderer() {
+  *self_ = nullptr;
+  if (RenderDevice::Current() == &device_) RenderDevice::SetCurrent(nullptr);
+}
+
+void SceneRenderer::RenderFrame() {
+  device_.BeginFrame();
+  std::vector<LightData> lights;
+  for (const Light* l : Light::enabledLights())
+    if (&l->scene() == &scene_) lights.push_back(l->data());
+  device_.SetLights(lights);
+
+  for (const struct RenderView& v : CollectCameraViews())
+    RenderView(v);
+  device_.SetRenderTarget(RenderTexture::active().get());
+  if (ui_) ui_(device_);
+  device_.EndFrame();
+}
+
+void SceneRenderer::RenderView(const struct RenderView& view) {
+  device_.SetRenderTarget(view.target.get());
+  device_.SetCamera(view.camera);
+  if (view.clearColor || view.clearDepth)
+    device_.Clear(view.clearDepth, view.clearColor, view.background);
+
+  items_.clear();
+  int order = 0;
+  for (const Renderer* r : Renderer::enabledRenderers()) {
+    if (&r->scene() != &scene_ || !Sees(view.cullingMask, *r)) continue;
+    const auto m = r->sharedMaterial();
+    items_.push_back({m ? m->renderQueue() : Shader::kQueueOpaque, order++, r, false});
+  }
+  for (const ParticleSystem* p : ParticleSystem::enabledSystems()) {
+    if (&p->scene() != &scene_ || !p->material || p->particleCount() == 0) continue;
+    if (!Sees(view.cullingMask, *p)) continue;
+    items_.push_back({p->material->renderQueue(), order++, p, true});
+  }
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.queue < b.queue; });
+  for (const Item& it : items_) {
+    if (it.particles) {
+      const auto* p = static_cast<const ParticleSystem*>(it.what);
+      device_.DrawParticles(*p, *p->material);
+    } else {
+      static_cast<const Renderer*>(it.what)->Render(device_);
+    }
+  }
+}
+
+}  // namespace tf

@@ -1,0 +1,71 @@
+#pragma once
+// SceneRenderer: the render phase of the frame. Each frame it renders every camera with a
+// target texture into its texture, then the cameras that show on the screen (the main camera),
+// then the UI hook, all on one device.
+//
+//   NullRenderDevice device;            // or the OpenGL device
+//   SceneRenderer renderer(engine, device);
+//   renderer.SetUIHook([&](RenderDevice& d) { ui.Draw(d); });
+//
+// Per camera: the target is bound, cleared as the camera asks, and the enabled renderers and
+// particle systems on active objects of the engine's scene whose layer the camera sees are
+// drawn in material queue order (enabling order within a queue). Afterwards the target goes
+// back to RenderTexture::active(), so game code's own target survives the frame.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Color.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+
+namespace tf {
+
+// One camera's view as the scene renderer draws it.
+struct RenderView {
+  CameraData camera;
+  std::shared_ptr<RenderTexture> target;  // null: the screen
+  bool clearColor = true;
+  bool clearDepth = true;
+  Color background = colors::black;
+  uint32_t cullingMask = ~0u;
+};
+
+class SceneRenderer {
+ public:
+  // Installs device as the current device and hooks the engine's render phase. The renderer
+  // must outlive the engine's frames or be destroyed first (its hook then does nothing).
+  SceneRenderer(Engine& engine, RenderDevice& device);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  RenderDevice& device() { return device_; }
+  using UIHook = std::function<void(RenderDevice&)>;
+  void SetUIHook(UIHook hook) { ui_ = std::move(hook); }
+
+  // One frame's rendering; the engine's render phase calls it.
+  void RenderFrame();
+  // Renders one view now (tools and tests).
+  void RenderView(const struct RenderView& view);
+
+ private:
+  Scene& scene_;
+  RenderDevice& device_;
+  UIHook ui_;
+  std::shared_ptr<SceneRenderer*> self_;
+  struct Item {
+    int queue;
+    int order;
+    const void* what;
+    bool particles;
+  };
+  std::vector<Item> items_;  // reused every view
+};
+
+// The cameras of the current scene as views, in render order (targets first); written against
+// the cameras layer in CameraViews.cpp, the render layer's one dependency on it.
+std::vector<RenderView> CollectCameraViews();
+
+}  // namespace tf

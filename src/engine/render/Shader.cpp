@@ -1,0 +1,213 @@
+// Shader declarations: parsing, the asset cache and property lookup.
+#include "engine/render/Shader.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/Log.h"
+#include "engine/render/AssetPath.h"
+
+namespace tf {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
+  return cache;
+}
+
+// Parsing failure with the file and JSON path already in the message.
+struct ParseError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string_view source, std::string_view jsonPath, std::string_view what) {
+  throw ParseError{Format("{}: {}: {}", source, jsonPath, what)};
+}
+
+const Json& Member(const Json& obj, const char* key, std::string_view source,
+                   const std::string& at) {
+  auto it = obj.find(key);
+  if (it == obj.end()) Fail(source, at, Format("missing \"{}\"", key));
+  return *it;
+}
+
+std::string StringMember(const Json& obj, const char* key, std::string_view source,
+                         const std::string& at) {
+  const Json& v = Member(obj, key, source, at);
+  if (!v.is_string()) Fail(source, at + "/" + key, "expected a string");
+  return v.get<std::string>();
+}
+
+float Number(const Json& v, std::string_view source, const std::string& at) {
+  if (!v.is_number()) Fail(source, at, "expected a number");
+  return v.get<float>();
+}
+
+Vec4 Vector4(const Json& v, std::string_view source, const std::string& at) {
+  if (!v.is_array() || v.size() < 3 || v.size() > 4)
+    Fail(source, at, "expected an array of 3 or 4 numbers");
+  Vec4 out{0.0f, 0.0f, 0.0f, 1.0f};
+  for (size_t i = 0; i < v.size(); ++i)
+    out[static_cast<int>(i)] = Number(v[i], source, Format("{}/{}", at, i));
+  return out;
+}
+
+ShaderProperty ParseProperty(const Json& p, std::string_view source, const std::string& at) {
+  if (!p.is_object()) Fail(source, at, "expected an object");
+  ShaderProperty prop;
+  prop.name = StringMember(p, "name", source, at);
+  if (prop.name.empty()) Fail(source, at + "/name", "empty property name");
+  prop.id = PropertyToID(prop.name);
+  const std::string type = StringMember(p, "type", source, at);
+  const auto def = p.find("default");
+  const std::string defAt = at + "/default";
+  if (type == "float" || type == "range") {
+    prop.type = type == "float" ? ShaderPropertyType::Float : ShaderPropertyType::Range;
+    if (def != p.end()) prop.defaultValue.x = Number(*def, source, defAt);
+    if (prop.type == ShaderPropertyType::Range) {
+      const Json& r = Member(p, "range", source, at);
+      if (!r.is_array() || r.size() != 2) Fail(source, at + "/range", "expected [min, max]");
+      prop.range = {Number(r[0], source, at + "/range/0"), Number(r[1], source, at + "/range/1")};
+    }
+  } else if (type == "color" || type == "vector") {
+    prop.type = type == "color" ? ShaderPropertyType::Color : ShaderPropertyType::Vector;
+    prop.defaultValue = prop.type == ShaderPropertyType::Color ? Vec4{1.0f} : Vec4{0.0f};
+    if (def != p.end()) prop.defaultValue = Vector4(*def, source, defAt);
+  } else if (type == "texture") {
+    prop.type = ShaderPropertyType::Texture;
+    if (def != p.end()) {
+      if (!def->is_string()) Fail(source, defAt, "expected \"white\", \"black\" or \"gray\"");
+      const std::string name = def->get<std::string>();
+      if (name == "white") {
+        prop.defaultTexture = DefaultTexture::White;
+      } else if (name == "black") {
+        prop.defaultTexture = DefaultTexture::Black;
+      } else if (name == "gray" || name == "grey") {
+        prop.defaultTexture = DefaultTexture::Gray;
+      } else {
+        Fail(source, defAt, Format("unknown default texture \"{}\"", name));
+      }
+    }
+  } else {
+    Fail(source, at + "/type", Format("unknown property type \"{}\"", type));
+  }
+  return prop;
+}
+
+// The folder part of a relative path, with its trailing slash ("shaders/" for
+// "shaders/lit.json"), empty for a file at the root.
+std::string FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string SourcePath(const Json& doc, const char* key, std::string_view source) {
+  if (!doc.contains(key)) return {};
+  const std::string rel = FolderOf(source) + StringMember(doc, key, source, "");
+  if (!AssetPath::IsSafe(rel)) Fail(source, std::string("/") + key, "not a safe relative path");
+  return AssetPath::Root() + "/" + rel;
+}
+
+}  // namespace
+
+std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view source,
+                                         std::string* error) {
+  auto report = [&](std::string message) {
+    if (error) {
+      *error = std::move(message);
+    } else {
+      Log::Error("{}", message);
+    }
+  };
+  Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    report(Format("{}: not valid JSON", source));
+    return nullptr;
+  }
+  try {
+    if (!doc.is_object()) Fail(source, "/", "expected an object");
+    auto shader = std::make_shared<Shader>();
+    shader->path_ = std::string(source);
+    shader->name_ = StringMember(doc, "name", source, "");
+    shader->vertexPath_ = SourcePath(doc, "vertex", source);
+    shader->fragmentPath_ = SourcePath(doc, "fragment", source);
+    if (auto q = doc.find("queue"); q != doc.end()) {
+      if (!q->is_number_integer()) Fail(source, "/queue", "expected an integer");
+      shader->renderQueue_ = q->get<int>();
+    }
+    if (auto props = doc.find("properties"); props != doc.end()) {
+      if (!props->is_array()) Fail(source, "/properties", "expected an array");
+      for (size_t i = 0; i < props->size(); ++i) {
+        const std::string at = Format("/properties/{}", i);
+        ShaderProperty p = ParseProperty((*props)[i], source, at);
+        if (shader->FindProperty(p.id)) Fail(source, at + "/name", "declared twice: " + p.name);
+        shader->properties_.push_back(std::move(p));
+      }
+    }
+    return shader;
+  } catch (const ParseError& e) {
+    report(e.message);
+  } catch (const Json::exception& e) {
+    report(Format("{}: {}", source, e.what()));
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Shader> Shader::Load(std::string_view relativePath) {
+  auto& cache = Cache();
+  if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+  const std::string full = AssetPath::Resolve(relativePath);
+  if (full.empty()) return nullptr;
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    Log::Error("{}: shader file not found", relativePath);
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto shader = FromJson(text.str(), relativePath);
+  if (shader) cache.emplace(std::string(relativePath), shader);
+  return shader;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+  for (const auto& [path, shader] : Cache())
+    if (shader->name() == name) return shader;
+  return nullptr;
+}
+
+std::shared_ptr<Shader> Shader::Create(std::string name, std::vector<ShaderProperty> properties,
+                                       int renderQueue) {
+  auto shader = std::make_shared<Shader>();
+  shader->name_ = std::move(name);
+  shader->renderQueue_ = renderQueue;
+  for (ShaderProperty& p : properties) {
+    if (p.id == kInvalidPropertyId) p.id = PropertyToID(p.name);
+    if (p.name.empty()) p.name = PropertyName(p.id);
+    if (!shader->FindProperty(p.id)) shader->properties_.push_back(std::move(p));
+  }
+  return shader;
+}
+
+void Shader::ClearCache() {
+  Cache().clear();
+}
+
+const ShaderProperty* Shader::FindProperty(ShaderPropertyId id) const {
+  for (const ShaderProperty& p : properties_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+const ShaderProperty* Shader::FindProperty(std::string_view name) const {
+  for (const ShaderProperty& p : properties_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+}  // namespace tf

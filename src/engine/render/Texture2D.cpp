@@ -1,0 +1,149 @@
+// Texture2D: pixel access, decoding through stb_image, the asset cache and built-ins.
+#include "engine/render/Texture2D.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "core/Log.h"
+#include "engine/render/AssetPath.h"
+#include "engine/render/RenderDevice.h"
+
+namespace tf {
+
+namespace {
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+std::shared_ptr<Texture2D> MakeBuiltin(const char* name, Color c) {
+  auto t = std::make_shared<Texture2D>(4, 4);
+  t->name = name;
+  t->Fill(c);
+  return t;
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+void Texture2D::Fill(Color c) {
+  const uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4)
+    std::memcpy(&pixels_[i], px, 4);
+}
+
+void Texture2D::Apply() {
+  ++version_;
+  if (RenderDevice* d = RenderDevice::Current(); d && hasDeviceStorage()) DeviceId(*d);
+}
+
+DeviceTextureId Texture2D::CreateStorage(RenderDevice& device) {
+  uploadedVersion_ = version_;
+  return device.CreateTexture(*this);
+}
+
+void Texture2D::RefreshStorage(RenderDevice& device, DeviceTextureId id) {
+  if (uploadedVersion_ == version_) return;
+  uploadedVersion_ = version_;
+  device.UpdateTexture(id, *this);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size,
+                                             std::string_view source, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+  if (!img) {
+    const std::string why = Format("cannot decode image ({})", stbi_failure_reason());
+    if (error) {
+      *error = why;
+    } else {
+      Log::Error("{}: {}", source, why);
+    }
+    return nullptr;
+  }
+  auto tex = std::make_shared<Texture2D>(w, h);
+  tex->name = std::string(source);
+  // stb gives the top row first; the engine keeps the bottom row first.
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&tex->pixels_[static_cast<size_t>(y) * row],
+                img + static_cast<size_t>(h - 1 - y) * row, row);
+  stbi_image_free(img);
+  return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("{}: image file not found", path);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  return Decode(bytes.data(), bytes.size(), path);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view relativePath) {
+  static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
+  if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+  const std::string full = AssetPath::Resolve(relativePath);
+  if (full.empty()) return nullptr;
+  auto tex = LoadFile(full);
+  if (tex) {
+    tex->name = std::string(relativePath);
+    tex->assetPath = std::string(relativePath);
+    cache.emplace(std::string(relativePath), tex);
+  }
+  return tex;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::white() {
+  static const std::shared_ptr<Texture2D> t = MakeBuiltin("white", colors::white);
+  return t;
+}
+const std::shared_ptr<Texture2D>& Texture2D::black() {
+  static const std::shared_ptr<Texture2D> t = MakeBuiltin("black", colors::black);
+  return t;
+}
+const std::shared_ptr<Texture2D>& Texture2D::gray() {
+  static const std::shared_ptr<Texture2D> t = MakeBuiltin("gray", colors::gray);
+  return t;
+}
+const std::shared_ptr<Texture2D>& Texture2D::Builtin(DefaultTexture which) {
+  switch (which) {
+    case DefaultTexture::Black:
+      return black();
+    case DefaultTexture::Gray:
+      return gray();
+    case DefaultTexture::White:
+      break;
+  }
+  return white();
+}
+
+}  // namespace tf

@@ -1,0 +1,65 @@
+#pragma once
+// Texture2D: an RGBA8 image in memory, uploaded to the device on Apply (or when first drawn).
+// Row 0 is the bottom row, as everywhere in the engine (pixel (0, 0) is the bottom-left).
+// Built-in 4x4 textures "white", "black" and "gray" serve as defaults of texture properties.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace tf {
+
+class Texture2D final : public Texture {
+ public:
+  // A width x height image of transparent black; sizes below 1 become 1.
+  Texture2D(int width, int height);
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  // Coordinates outside the image are clamped to its edge.
+  Color GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, Color c);
+  // Fills the whole image.
+  void Fill(Color c);
+  // Sends the pixel changes to the device (now if it has storage there, else on first use).
+  void Apply();
+  // Bottom row first, four bytes per pixel.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& mutablePixels() { return pixels_; }
+  // Grows by one with each Apply; devices compare it to what they uploaded.
+  uint64_t version() const { return version_; }
+
+  // Decodes a PNG (or any format stb_image reads) held in memory; null with a logged error
+  // naming source when it cannot be decoded.
+  // The message goes to error when given, else to the log.
+  static std::shared_ptr<Texture2D> Decode(const uint8_t* data, size_t size,
+                                           std::string_view source, std::string* error = nullptr);
+  // Reads an image file at a path inside the assets root, once (later calls share it).
+  static std::shared_ptr<Texture2D> Load(std::string_view relativePath);
+  // Reads an image file from anywhere (tools and tests).
+  static std::shared_ptr<Texture2D> LoadFile(const std::string& path);
+
+  static const std::shared_ptr<Texture2D>& white();
+  static const std::shared_ptr<Texture2D>& black();
+  static const std::shared_ptr<Texture2D>& gray();
+  static const std::shared_ptr<Texture2D>& Builtin(DefaultTexture which);
+
+ protected:
+  DeviceTextureId CreateStorage(RenderDevice& device) override;
+  void RefreshStorage(RenderDevice& device, DeviceTextureId id) override;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+  uint64_t version_ = 0;
+  uint64_t uploadedVersion_ = 0;
+};
+
+}  // namespace tf

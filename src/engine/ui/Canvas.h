@@ -1,0 +1,53 @@
+#pragma once
+// Canvas: the root of a tree of user-interface objects. Put it on an object with a
+// RectTransform (CreateCanvas does both).
+//
+// - ScreenSpaceOverlay: the canvas covers the screen and is drawn over everything; a world
+//   position on it is a screen pixel (origin bottom-left). It should be a root object. Its
+//   rectangle is the screen size divided by scaleFactor and its scale is scaleFactor, so
+//   children laid out in canvas units land on scaled pixels.
+// - WorldSpace: the canvas is a rectangle in the scene (sizeDelta, placed by its Transform),
+//   seen through the main camera.
+// Between canvases, overlay canvases are above world-space ones, then a higher sortingOrder is
+// above a lower one. Within a canvas, later objects in tree order are drawn above earlier ones.
+#include <string>
+
+#include "engine/data/Enum.h"
+#include "engine/data/TypeDesc.h"
+#include "engine/scene/Component.h"
+
+namespace tf {
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+template <>
+struct EnumNames<RenderMode> {
+  static constexpr EnumEntry<RenderMode> entries[] = {
+      {RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+      {RenderMode::WorldSpace, "WorldSpace"}};
+};
+
+class Canvas final : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  // Canvas units to screen pixels for an overlay canvas; a non-positive value reads as 1.
+  float scaleFactor = 1.0f;
+  int sortingOrder = 0;
+
+  static void Describe(TypeBuilder<Canvas>& b);
+
+  // An overlay canvas takes its place over the screen at once, so game code can place things
+  // on it by screen pixel before the first layout.
+  void Awake() override;
+
+  float effectiveScale() const { return scaleFactor > 0.0f ? scaleFactor : 1.0f; }
+  // The outermost canvas this one is nested in (itself when it is a root canvas).
+  Canvas* rootCanvas() const;
+  bool isRootCanvas() const { return rootCanvas() == this; }
+};
+
+// A canvas object (with its RectTransform) as a scene root.
+Canvas* CreateCanvas(Scene& scene, std::string name,
+                     RenderMode mode = RenderMode::ScreenSpaceOverlay);
+
+}  // namespace tf

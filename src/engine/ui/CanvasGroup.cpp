@@ -1,0 +1,58 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace tf {
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& b) {
+  b.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+namespace {
+// Calls visit(group) for each enabled group governing the object, nearest first; visit returns
+// false to stop early.
+template <typename Visit>
+void ForEachGroup(const SceneObject& object, Visit visit) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : t->object().GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!visit(*g)) return;
+      stop = stop || g->ignoreParentGroups;
+    }
+    if (stop) return;
+  }
+}
+}  // namespace
+
+float CanvasGroup::AlphaOf(const SceneObject& object) {
+  float a = 1.0f;
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    a *= g.alpha;
+    return true;
+  });
+  return a;
+}
+
+bool CanvasGroup::BlocksRaycastsOf(const SceneObject& object) {
+  bool blocks = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    blocks = g.blocksRaycasts;
+    return blocks;
+  });
+  return blocks;
+}
+
+bool CanvasGroup::InteractableOf(const SceneObject& object) {
+  bool on = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    on = g.interactable;
+    return on;
+  });
+  return on;
+}
+
+}  // namespace tf

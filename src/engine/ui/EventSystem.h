@@ -1,0 +1,79 @@
+#pragma once
+// EventSystem: pointer hit-testing of user-interface graphics and delivery of the UI pointer
+// events (PointerEvents.h), plus the frame's UI layout. AttachUi wires one to an engine:
+//   Pointer phase     layout positions are brought up to date, the graphics under the pointer
+//                     are found and the pointer events delivered
+//   LateUpdate phase  layout, then size-change events (UiLayout.h)
+//
+// Hit-testing: a graphic catches the pointer when it is enabled on an active object under an
+// enabled Canvas, has raycastTarget set and a RectTransform whose rectangle contains the point,
+// and no canvas group above it has blocksRaycasts off. Overlay canvases are tested in screen
+// pixels; world-space canvases through the main camera's ray. The topmost hit comes first:
+// overlay canvases above world-space ones, a higher canvas sortingOrder above a lower one, and
+// within a canvas the later graphic in tree order (later sibling, or deeper) above the earlier.
+// Only the topmost hit receives events: a graphic without handlers still stops the pointer
+// from reaching what is below it.
+#include <vector>
+
+#include "core/Vec.h"
+#include "engine/scene/Fwd.h"
+#include "engine/ui/Fwd.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace tf {
+
+class Engine;
+
+// One graphic under a point; the pointers are valid during the current call only.
+struct UiHit {
+  Graphic* graphic = nullptr;
+  Vec2 localPoint{0.0f};  // in the graphic's RectTransform space
+};
+
+class EventSystem {
+ public:
+  explicit EventSystem(Scene& scene);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The most recently made event system still alive.
+  static EventSystem* current();
+
+  // Every graphic that catches the pointer at a screen point, topmost first. Layout positions
+  // are brought up to date first.
+  std::vector<UiHit> RaycastAll(Vec2 screen);
+  // The object of the topmost one, or null.
+  SceneObject* Raycast(Vec2 screen);
+
+  // Whether a graphic caught the pointer at this frame's pointer position.
+  bool pointerOverUi() const { return overUi_; }
+  // Whether the press being held (or the last one) began over a graphic.
+  bool pressStartedOnUi() const { return pressOnUi_; }
+  bool pressActive() const { return pressActive_; }
+  // The state of the current (or last) press.
+  const PointerEventData& pointer() const { return data_; }
+
+  // Frame work; AttachUi calls these in their phases.
+  void ProcessPointer();
+  void RunLayout();
+
+ private:
+  void BeginPress(SceneObject* hit);
+  void EndPress(SceneObject* hit, bool allowClick);
+
+  Scene& scene_;
+  PointerEventData data_;
+  bool overUi_ = false;
+  bool pressActive_ = false;
+  bool pressOnUi_ = false;
+};
+
+// Makes an event system for the engine's scene and hooks it into the Pointer and LateUpdate
+// phases. It lives as long as the engine.
+EventSystem& AttachUi(Engine& engine);
+
+// Whether a UI graphic is under the pointer this frame (false without an event system).
+bool IsPointerOverUi();
+
+}  // namespace tf

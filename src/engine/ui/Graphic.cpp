@@ -1,0 +1,28 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tf {
+
+float Graphic::EffectiveAlpha() const {
+  return color.a * CanvasGroup::AlphaOf(object());
+}
+
+Color Graphic::EffectiveColor() const {
+  Color c = color * tint;
+  c.a *= CanvasGroup::AlphaOf(object());
+  return c;
+}
+
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  return object().GetComponentInParent<Canvas>();
+}
+
+}  // namespace tf

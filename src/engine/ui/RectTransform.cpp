@@ -1,0 +1,164 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/cameras/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace tf {
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
+  b.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredData_)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = transform().parent();
+  return p ? p->object().GetComponent<RectTransform>() : nullptr;
+}
+
+bool RectTransform::drivenByScreen() const {
+  if (parentRect()) return false;
+  const Canvas* c = object().GetComponent<Canvas>();
+  return c && c->renderMode == RenderMode::ScreenSpaceOverlay;
+}
+
+Rect RectTransform::rect() const {
+  Vec2 size;
+  if (drivenByScreen()) {
+    const float s = object().GetComponent<Canvas>()->effectiveScale();
+    size = Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} / s;
+  } else {
+    const RectTransform* p = parentRect();
+    const Vec2 parentSize = p ? p->rect().size() : Vec2{0.0f, 0.0f};
+    size = parentSize * (anchorMax - anchorMin) + sizeDelta;
+  }
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+  const RectTransform* p = parentRect();
+  if (!p) return {0.0f, 0.0f};
+  const Rect pr = p->rect();
+  const Vec2 frac = anchorMin + (anchorMax - anchorMin) * pivot;
+  return pr.min() + pr.size() * frac;
+}
+
+HandleId RectTransform::ParentId() const {
+  const Transform* p = transform().parent();
+  return p ? p->object().handle() : HandleId{};
+}
+
+Vec2 RectTransform::CurrentBase() const {
+  return bound_ && boundParent_ == ParentId() ? boundReference_ : AnchorReference();
+}
+
+void RectTransform::Bind() {
+  Transform& t = transform();
+  const Vec2 ref = AnchorReference();
+  Vec3 lp = t.localPosition();
+  lp.x = ref.x + anchoredData_.x;
+  lp.y = ref.y + anchoredData_.y;
+  t.SetLocalPosition(lp);
+  boundReference_ = ref;
+  boundParent_ = ParentId();
+  bound_ = true;
+}
+
+void RectTransform::Awake() {
+  if (!bound_) Bind();
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  if (!bound_) return anchoredData_;
+  return Vec2{transform().localPosition()} - CurrentBase();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  anchoredData_ = position;
+  if (!bound_ || boundParent_ != ParentId()) {
+    Bind();
+    return;
+  }
+  Vec3 lp = transform().localPosition();
+  lp.x = boundReference_.x + position.x;
+  lp.y = boundReference_.y + position.y;
+  transform().SetLocalPosition(lp);
+}
+
+void RectTransform::ApplyLayout() {
+  Transform& t = transform();
+  if (drivenByScreen()) {
+    const float s = object().GetComponent<Canvas>()->effectiveScale();
+    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    t.SetLocalPosition({screen.x * pivot.x, screen.y * pivot.y, 0.0f});
+    t.SetLocalRotation(kQuatIdentity);
+    t.SetLocalScale({s, s, s});
+    anchoredData_ = Vec2{t.localPosition()};
+    boundReference_ = {0.0f, 0.0f};
+    boundParent_ = ParentId();
+    bound_ = true;
+    return;
+  }
+  if (!bound_) {
+    Bind();
+    return;
+  }
+  if (boundParent_ != ParentId()) {
+    // Re-parented: the Transform already holds the pose to keep; measure it from the new parent.
+    boundReference_ = AnchorReference();
+    boundParent_ = ParentId();
+  } else {
+    const Vec2 ref = AnchorReference();
+    if (ref != boundReference_) {
+      Vec3 lp = t.localPosition();
+      lp.x += ref.x - boundReference_.x;
+      lp.y += ref.y - boundReference_.y;
+      t.SetLocalPosition(lp);
+      boundReference_ = ref;
+    }
+  }
+  anchoredData_ = Vec2{t.localPosition()} - boundReference_;
+}
+
+void RectTransform::ForceUpdate() {
+  std::vector<RectTransform*> chain;
+  for (RectTransform* r = this; r; r = r->parentRect())
+    chain.push_back(r);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    (*it)->ApplyLayout();
+}
+
+bool RectTransform::TakeSizeChange() {
+  const Vec2 size = rect().size();
+  if (hasSize_ && size == lastSize_) return false;
+  hasSize_ = true;
+  lastSize_ = size;
+  return true;
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() {
+  ForceUpdate();
+  const Rect r = rect();
+  const Transform& t = transform();
+  return {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
+          t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}),
+          t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+  const RectTransform* p = parentRect();
+  const Vec2 parentSize = p ? p->rect().size() : Vec2{0.0f, 0.0f};
+  const int i = axis == RectAxis::Horizontal ? 0 : 1;
+  sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+}
+
+SceneObject* CreateUiObject(Scene& scene, std::string name, Transform* parent) {
+  SceneObject* o = scene.CreateObject(std::move(name), parent);
+  o->AddComponent<RectTransform>();
+  return o;
+}
+
+}  // namespace tf

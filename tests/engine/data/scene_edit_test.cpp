@@ -1,0 +1,139 @@
+// The editing tool's pass: files whose validation changes nothing stay byte-identical; files
+// whose components fill references or honour request flags are rewritten.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/SceneEdit.h"
+#include "engine/data/SceneFile.h"
+#include "engine/scene/Scene.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EditPartner : Component {};
+
+// Fills its partner when empty; a set refresh flag doubles size once and is cleared.
+struct EditFiller : Component {
+  Ref<EditPartner> partner;
+  bool refresh = false;
+  float size = 1.0f;
+  void OnValidate() override {
+    if (!partner) partner = GetComponent<EditPartner>();
+    if (refresh) {
+      size *= 2.0f;
+      refresh = false;
+    }
+  }
+  void Awake() override { ADD_FAILURE() << "the editing tool runs no play hooks"; }
+  static void Describe(TypeBuilder<EditFiller>& b) {
+    b.Field("partner", &EditFiller::partner)
+        .Field("refresh", &EditFiller::refresh)
+        .Field("size", &EditFiller::size);
+  }
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SceneEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::Get().Register<EditFiller>("EditFiller");
+    ComponentRegistry::Get().Register<EditPartner>("EditPartner");
+    root =
+        fs::temp_directory_path() /
+        ("tf_edit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::copy_file(source / "needs_fill.json", root / "scenes/level.json");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  const fs::path source = fs::path(TF_TEST_DATA_DIR) / "scene_data/edit";
+  fs::path root;
+};
+
+TEST_F(SceneEditTest, ValidationRewritesAChangedFileThenLeavesItAlone) {
+  AssetStore store(root);
+  EditResult first = ValidateSceneFile(store, "scenes/level.json");
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_TRUE(first.changed);
+  const std::string written = ReadFile(root / "scenes/level.json");
+  EXPECT_EQ(written, ReadFile(source / "filled.json"));
+
+  // The written file reads back with the filled reference and the cleared flag.
+  Scene scene(false);
+  LoadResult r = LoadSceneFile(scene, store, "scenes/level.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  auto* filler = r.roots[0]->GetComponent<EditFiller>();
+  EXPECT_EQ(filler->partner.get(), r.roots[0]->GetComponent<EditPartner>());
+  EXPECT_FALSE(filler->refresh);
+  EXPECT_EQ(filler->size, 4.0f);
+
+  const auto stamp = fs::last_write_time(root / "scenes/level.json");
+  EditResult second = ValidateSceneFile(store, "scenes/level.json");
+  ASSERT_TRUE(second.ok) << second.error;
+  EXPECT_FALSE(second.changed);
+  EXPECT_EQ(ReadFile(root / "scenes/level.json"), written);
+  EXPECT_EQ(fs::last_write_time(root / "scenes/level.json"), stamp) << "not written again";
+}
+
+TEST_F(SceneEditTest, ABadFileIsReportedAndLeftUntouched) {
+  const std::string bad =
+      "{\"objects\": [{\"id\": \"x\", \"components\": [{\"type\": \"Nope\"}]}]}";
+  std::ofstream(root / "scenes/bad.json", std::ios::binary) << bad;
+  AssetStore store(root);
+  EditResult r = ValidateSceneFile(store, "scenes/bad.json");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error,
+            "scenes/bad.json: /objects/0/components/0/type: unknown component type \"Nope\"");
+  EXPECT_EQ(ReadFile(root / "scenes/bad.json"), bad);
+}
+
+TEST_F(SceneEditTest, CommandLinePathsMustLieInsideTheAssetsFolder) {
+  AssetStore store(root);
+  struct Case {
+    fs::path given;
+    bool ok;
+    std::string rel;
+  } cases[] = {
+      {"scenes/level.json", true, "scenes/level.json"},
+      {root / "scenes/level.json", true, "scenes/level.json"},
+      {root / "scenes/../scenes/level.json", true, "scenes/level.json"},
+      {fs::temp_directory_path() / "elsewhere.json", false, ""},
+      {"../level.json", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string rel, error;
+    EXPECT_EQ(store.ToRelative(c.given, rel, error), c.ok) << c.given << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(rel, c.rel);
+    }
+  }
+}
+
+TEST_F(SceneEditTest, ALinkOutOfTheAssetsFolderIsRefused) {
+  const fs::path outside = root.string() + "_outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.json") << "{\"objects\": []}";
+  std::error_code ec;
+  fs::create_directory_symlink(outside, root / "linked", ec);
+  if (ec) GTEST_SKIP() << "no symlinks here";
+  AssetStore store(root);
+  std::string text, error;
+  EXPECT_FALSE(store.ReadText("linked/secret.json", text, error));
+  EXPECT_EQ(error, "the path leaves the assets folder");
+  fs::remove_all(outside);
+}
+
+}  // namespace
+}  // namespace tf

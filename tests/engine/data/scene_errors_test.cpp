@@ -1,0 +1,251 @@
+// Bad scene data is refused with one line naming the file, the JSON path and the fault, and
+// the scene is left exactly as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/data/AssetRef.h"
+#include "engine/data/FieldKinds.h"
+#include "engine/data/RecordRef.h"
+#include "engine/data/SceneFile.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/Layers.h"
+
+namespace tf {
+namespace {
+
+struct ErrTarget : Component {
+  void Ping() {}
+  void Count(int) {}
+  static void Describe(TypeBuilder<ErrTarget>& b) {
+    b.Op("Ping", &ErrTarget::Ping).Op("Count", &ErrTarget::Count);
+  }
+};
+struct ErrOther : Component {};
+
+struct ErrNote {};
+
+struct ErrRecord {
+  int value = 0;
+  static void Describe(TypeBuilder<ErrRecord>& b) { b.Field("value", &ErrRecord::value); }
+};
+
+// Counts hooks so a refused load can be shown to have woken nothing.
+int gAwakes = 0;
+
+struct ErrMover : Component {
+  float speed = 0.0f;
+  int steps = 0;
+  Vec3 goal{0.0f};
+  Ref<SceneObject> anchor;
+  Ref<ErrTarget> target;
+  SceneEvent<> onDone;
+  TemplateRef prefab;
+  RecordRef<ErrRecord> record;
+  AssetRef<ErrNote> note;
+  void Awake() override { ++gAwakes; }
+  static void Describe(TypeBuilder<ErrMover>& b) {
+    b.Field("speed", &ErrMover::speed)
+        .Field("steps", &ErrMover::steps)
+        .Field("goal", &ErrMover::goal)
+        .Field("anchor", &ErrMover::anchor)
+        .Field("target", &ErrMover::target)
+        .Field("onDone", &ErrMover::onDone)
+        .Field("prefab", &ErrMover::prefab)
+        .Field("record", &ErrMover::record)
+        .Field("note", &ErrMover::note);
+  }
+};
+
+class SceneErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ComponentRegistry::Get().Register<ErrMover>("ErrMover");
+    ComponentRegistry::Get().Register<ErrTarget>("ErrTarget");
+    ComponentRegistry::Get().Register<ErrOther>("ErrOther");
+    RecordRegistry::Get().Register<ErrRecord>("ErrRecord");
+    AssetLoaders::Get().Register<ErrNote>(
+        "note", [](const AssetStore& store, const std::string& path, std::string& error) {
+          std::string text;
+          if (!store.ReadText(path, text, error)) return std::shared_ptr<const ErrNote>();
+          return std::make_shared<const ErrNote>();
+        });
+    Layers::ResetUserLayers();
+    gAwakes = 0;
+  }
+  void TearDown() override { Layers::ResetUserLayers(); }
+
+  AssetStore store{std::filesystem::path(TF_TEST_DATA_DIR) / "scene_data"};
+  Engine engine;
+  Scene& scene = engine.scene();
+};
+
+// One object with a mover and a target, with the mover's fields (or the whole object list) as
+// given.
+std::string WithFields(const std::string& fields) {
+  return R"({"objects": [{"id": "a", "components": [{"type": "ErrMover", "id": "a.m", "fields": )" +
+         fields + R"(}, {"type": "ErrTarget", "id": "a.t"}, {"type": "ErrOther", "id": "a.o"}]}]})";
+}
+
+TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"{\"objects\": [}",
+       "scenes/bad.json: parse error at line 1, column 14: syntax error while "
+       "parsing value - unexpected '}'; expected '[', '{', or a literal"},
+      {"{\"objects\": [\n  {\"id\": \"a\",\n   \"name\": }\n]}",
+       "scenes/bad.json: parse error at line 3, column 12: syntax error while parsing value - "
+       "unexpected '}'; expected '[', '{', or a literal"},
+      {"[]", "scenes/bad.json: /: expected an object, got an array"},
+      {"{}", "scenes/bad.json: /: missing \"objects\""},
+      {R"({"objects": [], "extra": 1})", "scenes/bad.json: /extra: unknown key"},
+      {R"({"objects": [{"id": "a", "colour": 1}]})",
+       "scenes/bad.json: /objects/0/colour: unknown key"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
+       "scenes/bad.json: /objects/0/components/0/type: unknown component type \"Nope\""},
+      {R"({"objects": [{"id": "a", "components": [{"id": "x"}]}]})",
+       "scenes/bad.json: /objects/0/components/0: missing \"type\""},
+      {WithFields(R"({"sped": 1})"),
+       "scenes/bad.json: /objects/0/components/0/fields/sped: unknown field of ErrMover"},
+      {WithFields(R"({"speed": "fast"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/speed: expected a number, got a string"},
+      {WithFields(R"({"steps": 1.5})"),
+       "scenes/bad.json: /objects/0/components/0/fields/steps: expected a whole number, got a "
+       "fraction"},
+      {WithFields(R"({"steps": 99999999999})"),
+       "scenes/bad.json: /objects/0/components/0/fields/steps: integer out of range"},
+      {WithFields(R"({"speed": 1e300})"),
+       "scenes/bad.json: /objects/0/components/0/fields/speed: number out of range"},
+      {WithFields(R"({"goal": [1, 2]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/goal: expected an array of 3 numbers, got "
+       "2"},
+      {WithFields(R"({"goal": [1, true, 2]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/goal/1: expected a number, got a boolean"},
+      {WithFields(R"({"anchor": "ghost"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/anchor: no object with id \"ghost\""},
+      {WithFields(R"({"anchor": "a.t"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/anchor: \"a.t\" is a component, but the "
+       "field needs an object"},
+      {WithFields(R"({"target": "ghost"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/target: no component with id \"ghost\""},
+      {WithFields(R"({"target": "a.o"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/target: \"a.o\" is a ErrOther, not a "
+       "ErrTarget"},
+      {WithFields(R"({"onDone": [{"target": "a.t", "op": "Pong"}]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/onDone/0/op: ErrTarget has no operation "
+       "\"Pong\""},
+      {WithFields(R"({"onDone": [{"target": "a.t", "op": "Count", "arg": "x"}]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/onDone/0/arg: expected a whole number, "
+       "got a string"},
+      {WithFields(R"({"onDone": [{"target": "a.t", "op": "Ping", "arg": 1}]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/onDone/0/arg: this operation takes no "
+       "argument"},
+      {WithFields(R"({"prefab": {"template": "templates/missing.json"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/prefab/template: cannot read template "
+       "\"templates/missing.json\": file not found"},
+      {WithFields(R"({"prefab": {"template": "../secret.json"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/prefab/template: bad template path "
+       "\"../secret.json\": \"..\" is not allowed"},
+      {WithFields(R"({"prefab": {"template": "templates/broken.json"}})"),
+       "templates/broken.json: /objects/0/components/0/fields/speed: expected a number, got a "
+       "boolean"},
+      {WithFields(R"({"prefab": {"template": "templates/loop_a.json"}})"),
+       "templates/loop_b.json: /objects/0/components/0/fields/prefab/template: template "
+       "\"templates/loop_a.json\" contains itself"},
+      {WithFields(R"({"prefab": {"template": "templates/two_roots.json"}})"),
+       "templates/two_roots.json: /objects: a template needs exactly one root object, found 2"},
+      {WithFields(R"({"record": {"record": "/etc/passwd"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/record/record: bad record path "
+       "\"/etc/passwd\": absolute paths are not allowed"},
+      {WithFields(R"({"record": {"record": "records/missing.json"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/record/record: cannot read record "
+       "\"records/missing.json\": file not found"},
+      {WithFields(R"({"record": {"record": "records/level2.json"}})"),
+       "records/level2.json: /type: expected a ErrRecord record, got \"TestLevelInfo\""},
+      {WithFields(R"({"note": {"asset": "notes/missing.txt"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/note/asset: cannot load note "
+       "\"notes/missing.txt\": file not found"},
+      {WithFields(R"({"note": {"asset": "notes//hello.txt"}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/note/asset: bad asset path "
+       "\"notes//hello.txt\": empty path components are not allowed"},
+      {WithFields(R"({"note": "notes/hello.txt"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/note: expected {\"asset\": \"<path>\"} "
+       "or null"},
+      {R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+       "scenes/bad.json: /objects/1/id: duplicate id \"a\""},
+      {R"({"objects": [{"id": "a", "components": [{"type": "ErrOther", "id": "a"}]}]})",
+       "scenes/bad.json: /objects/0/components/0/id: duplicate id \"a\""},
+      {R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "c"}, {"id": "c", "parent": "a"}]})",
+       "scenes/bad.json: /objects/0/parent: hierarchy cycle: a -> b -> c -> a"},
+      {R"({"objects": [{"id": "a", "parent": "a"}]})",
+       "scenes/bad.json: /objects/0/parent: hierarchy cycle: a -> a"},
+      {R"({"objects": [{"id": "a", "parent": "nobody"}]})",
+       "scenes/bad.json: /objects/0/parent: parent \"nobody\" not found"},
+      {R"({"objects": [{"id": "a", "layer": "Nowhere"}]})",
+       "scenes/bad.json: /objects/0/layer: unknown layer \"Nowhere\""},
+      {R"({"objects": [{"id": "a", "layer": 40}]})",
+       "scenes/bad.json: /objects/0/layer: integer out of range"},
+      {R"({"layers": {"3": "Mine"}, "objects": []})",
+       "scenes/bad.json: /layers/3: user layers are numbered 8 to 31"},
+      {R"({"layers": {"8": "UI"}, "objects": []})",
+       "scenes/bad.json: /layers/8: layer name \"UI\" is already layer 5"},
+      {R"({"objects": [{"id": "a", "rotation": [0, 0]}]})",
+       "scenes/bad.json: /objects/0/rotation: expected an array of 3 numbers, got 2"},
+      {R"({"objects": [{"id": "a", "rotation": {"x": 0, "q": 1}}]})",
+       "scenes/bad.json: /objects/0/rotation/q: unknown key (use x, y, z, w)"},
+  };
+  SceneObject* existing = scene.CreateObject("Existing");
+  const std::string before = SaveSceneText(scene);
+  const size_t handlesBefore = HandleTable::Get().LiveCount();
+  for (const Case& c : cases) {
+    LoadResult r = LoadSceneText(scene, store, c.text, "scenes/bad.json");
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_EQ(r.error, c.error) << c.text;
+    EXPECT_TRUE(r.roots.empty());
+    EXPECT_EQ(SaveSceneText(scene), before) << c.text;
+    EXPECT_EQ(scene.AllObjects(), std::vector<SceneObject*>{existing}) << c.text;
+    // The template shelf may have been made; nothing else stays behind.
+    EXPECT_LE(HandleTable::Get().LiveCount(), handlesBefore + 2) << c.text;
+  }
+  EXPECT_EQ(gAwakes, 0) << "no hook runs for a refused file";
+  EXPECT_EQ(Layers::NameToLayer("Mine"), -1);
+}
+
+TEST_F(SceneErrorsTest, MissingAndUnsafeScenePathsAreRefused) {
+  struct Case {
+    const char* path;
+    const char* error;
+  } cases[] = {
+      {"scenes/none.json", "scenes/none.json: file not found"},
+      {"../scene_data/scenes/kinds.json", "../scene_data/scenes/kinds.json: \"..\" is not allowed"},
+      {"/tmp/x.json", "/tmp/x.json: absolute paths are not allowed"},
+      {"scenes\\kinds.json", "scenes\\kinds.json: backslashes are not allowed"},
+      {"scenes//kinds.json", "scenes//kinds.json: empty path components are not allowed"},
+      {"", ": empty path"},
+  };
+  for (const Case& c : cases) {
+    LoadResult r = LoadSceneFile(scene, store, c.path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+  }
+  EXPECT_TRUE(scene.AllObjects().empty());
+}
+
+TEST_F(SceneErrorsTest, AGoodFileAfterBadOnesLoadsAndWakes) {
+  LoadResult bad = LoadSceneText(scene, store, WithFields(R"({"speed": "x"})"), "scenes/bad.json");
+  ASSERT_FALSE(bad.ok);
+  LoadResult good = LoadSceneText(scene, store, WithFields(R"({"speed": 2, "target": "a.t"})"),
+                                  "scenes/good.json");
+  ASSERT_TRUE(good.ok) << good.error;
+  EXPECT_EQ(gAwakes, 1);
+  auto* m = good.roots[0]->GetComponent<ErrMover>();
+  EXPECT_EQ(m->speed, 2.0f);
+  EXPECT_EQ(m->target.get(), good.roots[0]->GetComponent<ErrTarget>());
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,162 @@
+// Images load from PNG with the bottom row first; built-in textures; sprites; render assets in
+// scene data go through the data layer's asset store.
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+#include "engine/data/AssetStore.h"
+#include "engine/render/AssetPath.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+
+namespace tf {
+namespace {
+
+TEST(Texture2DTest, PngLoadsWithPixelZeroAtTheBottomLeft) {
+  auto tex = Texture2D::LoadFile(std::string(TF_TEST_DATA_DIR) + "/textures/quad2x2.png");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), 2);
+  EXPECT_EQ(tex->height(), 2);
+  // The file's top row is red, green; its bottom row blue, white at half alpha.
+  EXPECT_EQ(tex->GetPixel(0, 1), colors::red);
+  EXPECT_EQ(tex->GetPixel(1, 1), colors::green);
+  EXPECT_EQ(tex->GetPixel(0, 0), colors::blue);
+  EXPECT_EQ(tex->GetPixel(1, 0), Color(1, 1, 1, 128 / 255.0f));
+  EXPECT_EQ(tex->GetPixel(5, -3), tex->GetPixel(1, 0)) << "outside reads clamp to the edge";
+}
+
+TEST(Texture2DTest, AssetLoadsAreSharedAndFailuresLogged) {
+  const std::string saved = AssetPath::Root();
+  AssetPath::SetRoot(TF_TEST_DATA_DIR);
+  auto a = Texture2D::Load("textures/quad2x2.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Texture2D::Load("textures/quad2x2.png"), a);
+  EXPECT_EQ(a->assetPath, "textures/quad2x2.png");
+  {
+    LogCapture log;
+    EXPECT_EQ(Texture2D::Load("shaders/outline.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode image"));
+    EXPECT_EQ(Texture2D::Load("../secret.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a safe relative path"));
+  }
+  AssetPath::SetRoot(saved);
+}
+
+TEST(Texture2DTest, PixelsRoundTripAndBuiltinsHaveTheirColours) {
+  Texture2D t(3, 2);
+  EXPECT_EQ(t.GetPixel(2, 1), colors::clear);
+  t.SetPixel(2, 1, Color(1.0f, 0.5f, 0.0f, 1.0f));
+  EXPECT_NEAR(t.GetPixel(2, 1).g, 0.5f, 1.0f / 255.0f);
+  t.SetPixel(3, 0, colors::white);  // outside: ignored
+  EXPECT_EQ(t.GetPixel(0, 0), colors::clear);
+  EXPECT_EQ(Texture2D::white()->GetPixel(0, 0), colors::white);
+  EXPECT_EQ(Texture2D::black()->GetPixel(3, 3), colors::black);
+  EXPECT_NEAR(Texture2D::gray()->GetPixel(1, 1).r, 0.5f, 1.0f / 255.0f);
+}
+
+TEST(SpriteTest, RectIsClampedAndSizedByPixelsPerUnit) {
+  auto tex = std::make_shared<Texture2D>(200, 100);
+  auto whole = Sprite::Create(tex);
+  EXPECT_EQ(whole->size(), Vec2(2.0f, 1.0f));
+  auto part = Sprite::Create(tex, SpriteRect{150, 50, 100, 100}, {0, 0}, 50.0f);
+  EXPECT_EQ(part->rect, (SpriteRect{150, 50, 50, 50}));
+  EXPECT_EQ(part->size(), Vec2(1.0f, 1.0f));
+  EXPECT_EQ(part->uvRect(), Vec4(0.75f, 0.5f, 1.0f, 1.0f));
+}
+
+// Loads a field value the way scene data does, with a store rooted at the test data.
+class StoreContext : public LoadContext {
+ public:
+  StoreContext() : LoadContext("scene.json"), store_(TF_TEST_DATA_DIR) {}
+  const AssetStore* assets() const override { return &store_; }
+
+ private:
+  AssetStore store_;
+};
+
+TEST(RenderAssetsTest, ShaderAndTextureFieldsLoadFromSceneDataAndSaveBack) {
+  RegisterRenderAssetLoaders();
+  StoreContext ctx;
+  std::shared_ptr<Shader> shader;
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Shader>>::Load(
+      Json::parse(R"({"asset": "shaders/outline.json"})"), shader, ctx, "/shader"))
+      << ctx.error();
+  ASSERT_NE(shader, nullptr);
+  EXPECT_TRUE(shader->HasProperty("_Color_Outline"));
+  std::shared_ptr<Texture> tex;
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Texture>>::Load(
+      Json::parse(R"({"asset": "textures/quad2x2.png"})"), tex, ctx, "/tex"))
+      << ctx.error();
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), 2);
+
+  struct NoIds : SaveContext {
+    Json ObjectId(HandleId) override { return nullptr; }
+    Json ComponentId(HandleId) override { return nullptr; }
+    Json TemplateOf(HandleId) override { return nullptr; }
+  } save;
+  EXPECT_EQ(FieldKind<std::shared_ptr<Texture>>::Save(tex, save)["asset"], "textures/quad2x2.png");
+  EXPECT_EQ(FieldKind<std::shared_ptr<Shader>>::Save(shader, save)["asset"],
+            "shaders/outline.json");
+
+  std::shared_ptr<Shader> bad;
+  StoreContext failing;
+  EXPECT_FALSE(FieldKind<std::shared_ptr<Shader>>::Load(
+      Json::parse(R"({"asset": "shaders/bad_type.json"})"), bad, failing, "/shader"));
+  EXPECT_NE(failing.error().find("/properties/1/type"), std::string::npos) << failing.error();
+}
+
+TEST(RenderAssetsTest, MaterialFilesSetTheirPropertiesAndShareTheirShader) {
+  RegisterRenderAssetLoaders();
+  StoreContext ctx;
+  std::shared_ptr<Material> m;
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Material>>::Load(
+      Json::parse(R"({"asset": "materials/pin.json"})"), m, ctx, "/m"))
+      << ctx.error();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->name, "Pin");
+  EXPECT_EQ(m->color(), colors::red);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Progress"), 2.0f);
+  EXPECT_EQ(m->GetColor("_Color_Outline"), colors::white) << "unset: the shader default";
+  EXPECT_EQ(m->GetTexture("SDFTex"), Texture2D::white());
+  EXPECT_FLOAT_EQ(m->GetFloat("_Extra"), 0.5f);
+  EXPECT_FALSE(m->HasProperty("_Extra"));
+  ASSERT_NE(m->mainTexture(), nullptr);
+  EXPECT_EQ(m->mainTexture()->width(), 2);
+
+  std::shared_ptr<Shader> shader;
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Shader>>::Load(
+      Json::parse(R"({"asset": "shaders/outline.json"})"), shader, ctx, "/s"));
+  EXPECT_EQ(shader, m->shader()) << "the material's shader is the one the store holds";
+
+  StoreContext failing;
+  std::shared_ptr<Material> bad;
+  EXPECT_FALSE(FieldKind<std::shared_ptr<Material>>::Load(
+      Json::parse(R"({"asset": "materials/bad_value.json"})"), bad, failing, "/m"));
+  EXPECT_NE(
+      failing.error().find("materials/bad_value.json: /properties/_Progress: expected a number"),
+      std::string::npos)
+      << failing.error();
+}
+
+TEST(RenderAssetsTest, SpritesLoadFromAnImageOrASpriteFile) {
+  RegisterRenderAssetLoaders();
+  StoreContext ctx;
+  std::shared_ptr<Sprite> whole, corner;
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Sprite>>::Load(
+      Json::parse(R"({"asset": "textures/quad2x2.png"})"), whole, ctx, "/a"))
+      << ctx.error();
+  ASSERT_TRUE(FieldKind<std::shared_ptr<Sprite>>::Load(
+      Json::parse(R"({"asset": "sprites/corner.json"})"), corner, ctx, "/b"))
+      << ctx.error();
+  EXPECT_EQ(whole->rect, (SpriteRect{0, 0, 2, 2}));
+  EXPECT_EQ(whole->pivot, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(corner->rect, (SpriteRect{1, 1, 1, 1}));
+  EXPECT_EQ(corner->pivot, Vec2(0.0f, 1.0f));
+  EXPECT_EQ(corner->size(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(corner->texture, whole->texture) << "both use the one loaded image";
+  EXPECT_EQ(corner->texture->GetPixel(1, 1), colors::green);
+}
+
+}  // namespace
+}  // namespace tf
