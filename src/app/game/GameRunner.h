@@ -1,0 +1,34 @@
+#pragma once
+// GameRunner: makes the engine with every service wired into its frame phases, loads the scene
+// and runs frames, in a window or headless.
+#include <memory>
+
+#include "app/game/Options.h"
+#include "engine/data/AssetStore.h"
+#include "engine/loop/Engine.h"
+
+namespace tf {
+
+class GameRunner {
+ public:
+  explicit GameRunner(const GameOptions& options);
+  ~GameRunner();
+
+  // Loads the scene; false (with the error logged) when it cannot be loaded.
+  bool LoadScene();
+  // Runs until the frame budget is spent or the window closes; returns the exit status.
+  int Run();
+
+  Engine& engine() { return *engine_; }
+
+ private:
+  int RunHeadless();
+  int RunWindowed();
+  void ReportFrame();
+
+  GameOptions options_;
+  AssetStore assets_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace tf
