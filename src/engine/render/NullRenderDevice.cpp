@@ -90,6 +90,15 @@ void NullRenderDevice::DrawParticles(const ParticleSystem& system, const Materia
   commands_.push_back(c);
 }
 
+void NullRenderDevice::DrawUi(const UiBatch& batch) {
+  Command c;
+  c.op = Op::DrawUi;
+  c.target = target_;
+  c.uiCommands = static_cast<int>(batch.commands.size());
+  c.uiQuads = static_cast<int>(batch.indices.size() / 6);
+  commands_.push_back(c);
+}
+
 bool NullRenderDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
   const int tw = target_ ? target_->width() : width_;
   const int th = target_ ? target_->height() : height_;

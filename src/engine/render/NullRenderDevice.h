@@ -11,7 +11,7 @@ namespace tf {
 
 class NullRenderDevice : public RenderDevice {
  public:
-  enum class Op { SetTarget, Clear, DrawMesh, DrawParticles };
+  enum class Op { SetTarget, Clear, DrawMesh, DrawParticles, DrawUi };
   struct Command {
     Op op = Op::SetTarget;
     const RenderTexture* target = nullptr;  // the target at the time (null: the screen)
@@ -24,6 +24,9 @@ class NullRenderDevice : public RenderDevice {
     const Material* material = nullptr;
     const ParticleSystem* particles = nullptr;
     int particleCount = 0;
+    // DrawUi: the number of UI draw commands and quads
+    int uiCommands = 0;
+    int uiQuads = 0;
     Mat4 matrix{1.0f};
     // The material samples the texture it is drawn into.
     bool feedback = false;
@@ -48,6 +51,7 @@ class NullRenderDevice : public RenderDevice {
   void SetLights(const std::vector<LightData>& lights) override { lights_ = lights; }
   void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) override;
   void DrawParticles(const ParticleSystem& system, const Material& material) override;
+  void DrawUi(const UiBatch& batch) override;
   bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
 
   // --- What was recorded ---

@@ -10,6 +10,7 @@
 // device that no longer exists.
 #include <cstdint>
 #include <vector>
+#include "engine/render/UiBatch.h"
 
 #include "core/Color.h"
 #include "core/Vec.h"
@@ -83,6 +84,8 @@ class RenderDevice {
   virtual void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) = 0;
   // The system's live particles, drawn as camera-facing quads with its material.
   virtual void DrawParticles(const ParticleSystem& system, const Material& material) = 0;
+  // The frame's user interface, over everything drawn so far, in command order.
+  virtual void DrawUi(const UiBatch& batch) = 0;
 
   // --- Reading back ---
   // RGBA8 pixels of a rectangle of the current target, bottom row first; false when the
