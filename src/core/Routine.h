@@ -80,7 +80,12 @@ struct RoutineWait {
   double seconds = 0;
   std::function<bool()> predicate;
 
-  bool await_ready() const;
+  // Predicates are tested at once: a wait that is already satisfied does not suspend.
+  bool await_ready() const {
+    if (kind == WaitKind::Until) return !predicate || predicate();
+    if (kind == WaitKind::While) return !predicate || !predicate();
+    return false;
+  }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };

@@ -22,17 +22,6 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-bool RoutineWait::await_ready() const {
-  switch (kind) {
-    case WaitKind::Until:
-      return !predicate || predicate();
-    case WaitKind::While:
-      return !predicate || !predicate();
-    default:
-      return false;
-  }
-}
-
 void RoutineWait::await_suspend(Routine::Handle h) {
   Routine::promise_type& p = h.promise();
   if (p.scheduler) p.scheduler->Suspend(p.id, *this);
@@ -174,23 +163,28 @@ bool RoutineScheduler::Due(const Pending& p, const Record& r) const {
 }
 
 void RoutineScheduler::RunFramePhase() {
-  framePass_.clear();
-  framePass_.swap(frameWaits_);
-  for (const Pending& p : framePass_) {
+  // Compacts the list in place: entries that stay are moved down, entries added by routines
+  // resumed here land past the scanned range and are kept for the next frame.
+  const size_t n = frameWaits_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Pending p = frameWaits_[i];
     // Frame and seconds waits never end in the frame that began them.
     if (p.beganFrame >= frame_ ||
         (p.kind == WaitKind::Seconds && time_ + kTimeTolerance < p.wakeTime)) {
-      frameWaits_.push_back(p);
+      frameWaits_[kept++] = p;
       continue;
     }
     Record* r = Find(p.id);
     if (!r || r->stopRequested) continue;  // stopped while it waited
-    if (Due(p, *r)) {
+    if (p.kind == WaitKind::NextFrame || p.kind == WaitKind::Seconds || Due(p, *r)) {
       Resume(p.id);
     } else {
-      frameWaits_.push_back(p);
+      frameWaits_[kept++] = p;
     }
   }
+  frameWaits_.erase(frameWaits_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    frameWaits_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void RoutineScheduler::RunFixedStep() {

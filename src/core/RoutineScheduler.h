@@ -76,7 +76,7 @@ class RoutineScheduler {
   // while a routine starts another.
   std::vector<Record> records_;
   std::vector<uint32_t> free_;
-  std::vector<Pending> frameWaits_, framePass_;
+  std::vector<Pending> frameWaits_;
   std::vector<Pending> endWaits_, endPass_;
   std::vector<Pending> fixedWaits_, fixedPass_;
   double time_ = 0;
