@@ -1,6 +1,7 @@
 #include "app/game/GameRunner.h"
 
 #include "app/Registration.h"
+#include "app/game/InputScriptFile.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
@@ -44,10 +45,23 @@ bool GameRunner::LoadScene() {
     return false;
   }
   Log::Info("Loaded {0}", options_.scene);
+  std::string error;
+  if (!options_.inputScript.empty()) {
+    if (!LoadInputScriptFile(options_.inputScript, script_, error)) {
+      Log::Error("{0}", error);
+      return false;
+    }
+    script_.Attach();
+  }
+  if (!options_.trace.empty() && !trace_.Open(options_.trace, error)) {
+    Log::Error("{0}", error);
+    return false;
+  }
   return true;
 }
 
-void GameRunner::ReportFrame() {
+void GameRunner::EndFrame() {
+  trace_.WriteFrame();
   const uint64_t frame = Time::frameCount();
   if (frame % kReportEvery == 0) {
     Log::Info("frame {0} at {1} s", frame, Time::time());
@@ -63,7 +77,7 @@ int GameRunner::RunHeadless() {
   Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
   for (int i = 0; i < frames; ++i) {
     engine_->Step();
-    ReportFrame();
+    EndFrame();
   }
   Log::Info("Ran {0} frames headless", frames);
   return 0;
@@ -82,7 +96,7 @@ int GameRunner::RunWindowed() {
   while (window->PollEvents(InputSystem::Get())) {
     if (window->WasResized()) Screen::SetResolution(window->width(), window->height());
     engine_->StepRealTime(pacer.BeginFrame());
-    ReportFrame();
+    EndFrame();
     window->SwapBuffers();
     if (options_.frames >= 0 && ++frame >= options_.frames) break;
   }

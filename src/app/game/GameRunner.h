@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "app/game/Options.h"
+#include "app/game/TraceWriter.h"
 #include "engine/data/AssetStore.h"
+#include "engine/input/InputScript.h"
 #include "engine/loop/Engine.h"
 
 namespace tf {
@@ -14,7 +16,8 @@ class GameRunner {
   explicit GameRunner(const GameOptions& options);
   ~GameRunner();
 
-  // Loads the scene; false (with the error logged) when it cannot be loaded.
+  // Loads the scene, the input script and opens the trace; false (with the error logged) when
+  // any of them cannot be.
   bool LoadScene();
   // Runs until the frame budget is spent or the window closes; returns the exit status.
   int Run();
@@ -24,11 +27,13 @@ class GameRunner {
  private:
   int RunHeadless();
   int RunWindowed();
-  void ReportFrame();
+  void EndFrame();
 
   GameOptions options_;
   AssetStore assets_;
   std::unique_ptr<Engine> engine_;
+  InputScript script_;
+  TraceWriter trace_;
 };
 
 }  // namespace tf

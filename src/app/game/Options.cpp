@@ -27,12 +27,14 @@ bool ParseDouble(const std::string& s, double& out) {
 
 const char* GameUsage() {
   return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
-         "[--assets DIR]\n"
+         "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
          "  --scene PATH   the scene file, relative to the assets folder\n"
-         "  --assets DIR   the assets folder\n";
+         "  --assets DIR   the assets folder\n"
+         "  --input FILE   play scripted pointer input (JSON; see the README)\n"
+         "  --trace FILE   write one JSON line per frame (see the README)\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
@@ -69,6 +71,14 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       const std::string* v = value("--scene");
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--input") {
+      const std::string* v = value("--input");
+      if (!v) return std::nullopt;
+      o.inputScript = *v;
+    } else if (a == "--trace") {
+      const std::string* v = value("--trace");
+      if (!v) return std::nullopt;
+      o.trace = *v;
     } else if (a == "--assets") {
       const std::string* v = value("--assets");
       if (!v) return std::nullopt;

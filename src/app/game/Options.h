@@ -11,7 +11,9 @@ struct GameOptions {
   int frames = -1;  // -1: until the window closes; headless runs default to kHeadlessFrames
   double fixedDelta = 1.0 / 60.0;
   std::string scene = "scenes/demo.json";
-  std::string assets;  // empty: the assets folder the build was made with
+  std::string assets;       // empty: the assets folder the build was made with
+  std::string inputScript;  // --input: scripted pointer input (JSON)
+  std::string trace;        // --trace: one JSON line per frame
   bool help = false;
 
   static constexpr int kHeadlessFrames = 300;

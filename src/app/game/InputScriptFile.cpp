@@ -1,0 +1,99 @@
+#include "app/game/InputScriptFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Format.h"
+#include "engine/data/Json.h"
+
+namespace tf {
+
+namespace {
+
+bool Fail(std::string& error, std::string_view file, const std::string& path,
+          std::string_view message) {
+  error = Format("{0}: {1}: {2}", file, path, message);
+  return false;
+}
+
+bool ParseKind(const std::string& s, PointerEvent::Kind& kind) {
+  if (s == "press")
+    kind = PointerEvent::Kind::Down;
+  else if (s == "move")
+    kind = PointerEvent::Kind::Move;
+  else if (s == "release")
+    kind = PointerEvent::Kind::Up;
+  else if (s == "cancel")
+    kind = PointerEvent::Kind::Cancel;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, std::string_view file, InputScript& script,
+                      std::string& error) {
+  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) {
+    error = Format("{0}: not valid JSON", file);
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array())
+    return Fail(error, file, "/steps", "expected an array of steps");
+  const Json& steps = doc["steps"];
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Json& s = steps[i];
+    const std::string at = JsonChild("/steps", i);
+    if (!s.is_object()) return Fail(error, file, at, "expected an object");
+    ScriptedPointer step;
+    if (!s.contains("frame") || !s["frame"].is_number_unsigned())
+      return Fail(error, file, JsonChild(at, "frame"), "expected a frame number (1 or more)");
+    step.frame = s["frame"].get<uint64_t>();
+    if (step.frame == 0) return Fail(error, file, JsonChild(at, "frame"), "frames start at 1");
+    if (!s.contains("action") || !s["action"].is_string() ||
+        !ParseKind(s["action"].get<std::string>(), step.kind))
+      return Fail(error, file, JsonChild(at, "action"),
+                  "expected \"press\", \"move\", \"release\" or \"cancel\"");
+    if (s.contains("at")) {
+      const Json& p = s["at"];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        return Fail(error, file, JsonChild(at, "at"), "expected [x, y] in pixels");
+      step.position = Vec2{p[0].get<float>(), p[1].get<float>()};
+    } else if (s.contains("object") && s["object"].is_string() &&
+               !s["object"].get<std::string>().empty()) {
+      step.objectName = s["object"].get<std::string>();
+    } else {
+      return Fail(error, file, at, "expected \"at\" or \"object\"");
+    }
+    if (s.contains("device")) {
+      const Json& d = s["device"];
+      if (d == "mouse")
+        step.source = PointerEvent::Source::Mouse;
+      else if (d == "touch")
+        step.source = PointerEvent::Source::Touch;
+      else
+        return Fail(error, file, JsonChild(at, "device"), "expected \"mouse\" or \"touch\"");
+    }
+    if (s.contains("finger")) {
+      if (!s["finger"].is_number_unsigned() || s["finger"].get<uint64_t>() > 9)
+        return Fail(error, file, JsonChild(at, "finger"), "expected a finger id from 0 to 9");
+      step.id = s["finger"].get<int>();
+    }
+    script.Add(std::move(step));
+  }
+  return true;
+}
+
+bool LoadInputScriptFile(const std::string& path, InputScript& script, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = Format("{0}: cannot be read", path);
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseInputScript(ss.str(), path, script, error);
+}
+
+}  // namespace tf

@@ -1,0 +1,106 @@
+// QA runs of the game binary: scripted input files and per-frame traces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game/GameRunner.h"
+#include "app/game/InputScriptFile.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerEvents.h"
+
+namespace tf {
+namespace {
+
+TEST(InputScriptFile, ReadsStepsWithPointsObjectsAndDevices) {
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(R"({"steps": [
+      {"frame": 3, "action": "press", "object": "Pin 1"},
+      {"frame": 4, "action": "move", "at": [10, 20.5]},
+      {"frame": 5, "action": "release", "at": [10, 20], "device": "touch", "finger": 2},
+      {"frame": 6, "action": "cancel", "at": [0, 0], "device": "mouse"}]})",
+                               "qa.json", script, error))
+      << error;
+  const auto& s = script.steps();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].kind, PointerEvent::Kind::Down);
+  EXPECT_EQ(s[0].objectName, "Pin 1");
+  EXPECT_EQ(*s[1].position, Vec2(10, 20.5f));
+  EXPECT_EQ(s[2].source, PointerEvent::Source::Touch);
+  EXPECT_EQ(s[2].id, 2);
+  EXPECT_EQ(s[3].kind, PointerEvent::Kind::Cancel);
+}
+
+TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"{", "qa.json: not valid JSON"},
+      {"[]", "qa.json: /steps: expected an array of steps"},
+      {R"({"steps": [1]})", "qa.json: /steps/0: expected an object"},
+      {R"({"steps": [{"action": "press", "at": [0, 0]}]})",
+       "qa.json: /steps/0/frame: expected a frame number (1 or more)"},
+      {R"({"steps": [{"frame": 0, "action": "press", "at": [0, 0]}]})",
+       "qa.json: /steps/0/frame: frames start at 1"},
+      {R"({"steps": [{"frame": 1, "action": "tap", "at": [0, 0]}]})",
+       "qa.json: /steps/0/action: expected \"press\", \"move\", \"release\" or \"cancel\""},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0]}]})",
+       "qa.json: /steps/0/at: expected [x, y] in pixels"},
+      {R"({"steps": [{"frame": 1, "action": "press"}]})",
+       "qa.json: /steps/0: expected \"at\" or \"object\""},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0, 0], "device": "pen"}]})",
+       "qa.json: /steps/0/device: expected \"mouse\" or \"touch\""},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0, 0], "finger": -1}]})",
+       "qa.json: /steps/0/finger: expected a finger id from 0 to 9"},
+  };
+  for (const Case& c : cases) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, "qa.json", script, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
+  InputSystem::Get().Reset();
+  PointerEvents::Get().Reset();
+  const auto input = dir / "input.json";
+  const auto trace = dir / (name + ".jsonl");
+  GameOptions options;
+  options.headless = true;
+  options.frames = 90;
+  options.inputScript = input.string();
+  options.trace = trace.string();
+  {
+    GameRunner runner(options);
+    EXPECT_TRUE(runner.LoadScene());
+    EXPECT_EQ(runner.Run(), 0);
+  }
+  std::ifstream in(trace);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  InputSystem::Get().Reset();
+  PointerEvents::Get().Reset();
+  return ss.str();
+}
+
+TEST(QaRun, TwoRunsOfTheSameScriptGiveIdenticalTraces) {
+  const auto dir = std::filesystem::temp_directory_path() / "toyforge_qa_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "input.json") << R"({"steps": [
+      {"frame": 10, "action": "press", "at": [640, 360]},
+      {"frame": 12, "action": "release", "at": [640, 360]}]})";
+  const std::string a = RunOnce(dir, "a");
+  const std::string b = RunOnce(dir, "b");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("\"frame\":61,"), std::string::npos);
+  EXPECT_NE(a.find("heading"), std::string::npos) << "the frame's log lines are in its line";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tf
