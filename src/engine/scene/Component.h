@@ -89,4 +89,6 @@ class Component : public RoutineOwner {
 };
 
 }  // namespace tf
-// Component::GetComponent is defined at the end of SceneObject.h.
+// Component::GetComponent is defined at the end of SceneObject.h. The registry comes with every
+// component, so a type's field description can name the component types it refers to.
+#include "engine/scene/ComponentType.h"  // IWYU pragma: export
