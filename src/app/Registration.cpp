@@ -1,11 +1,20 @@
 #include "app/Registration.h"
 
 #include "app/demo/DemoSpinner.h"
+#include "assembly/AssemblyRegistration.h"
+#include "behaviours/BehavioursRegistration.h"
 #include "engine/animation/Animator.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/ui/UiComponents.h"
+#include "flow/FlowRegistration.h"
+#include "flow/LiveCameraRegistration.h"
+#include "paint/PaintRegistration.h"
+#include "shop/ShopRegistration.h"
+#include "ui/UiRegistration.h"
+#include "unpack/UnpackRegistration.h"
 
 namespace tf {
 
@@ -14,13 +23,22 @@ void RegisterAllComponents() {
   // Engine services.
   RegisterCameraTypes();
   RegisterPhysicsComponents(registry);
-  RegisterMeshFilter(registry);
+  RegisterRenderComponents(registry);
+  RegisterUiToolkitComponents(registry);
   RegisterAnimationComponents(registry);
   RegisterRenderAssetLoaders();
   // The demo scene.
   registry.Register<DemoSpinner>("DemoSpinner");
   // Each game folder adds the call that registers its types here, so every executable sees
   // the same set.
+  RegisterLiveCameraComponents();
+  RegisterBehavioursComponents();
+  RegisterUiComponents();
+  RegisterShopComponents();
+  RegisterFlowComponents();
+  RegisterUnpackComponents();
+  RegisterAssemblyComponents();
+  RegisterPaintComponents();
 }
 
 }  // namespace tf

@@ -26,4 +26,5 @@ class IDragHandler;
 class IEndDragHandler;
 class EventSystem;
 struct UiHit;
+class UiBatchBuilder;
 }  // namespace tf

@@ -1,0 +1,13 @@
+#include "assembly/AssemblyManager.h"
+
+#include "assembly/ToyPartsAssembly.h"
+
+namespace tf {
+
+RecordRef<ToyPartsAssembly> AssemblyManager::assemblyData;
+
+void AssemblyManager::Describe(TypeBuilder<AssemblyManager>& b) {
+  b.Field("onComplete", &AssemblyManager::onComplete);
+}
+
+}  // namespace tf

@@ -1,0 +1,10 @@
+#pragma once
+// Forward declarations of the assembly stage's types.
+
+namespace tf {
+
+struct ToyPartsSet;
+struct ToyPartsAssembly;
+class AssemblyManager;
+
+}  // namespace tf

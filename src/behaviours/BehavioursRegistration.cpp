@@ -1,0 +1,12 @@
+#include "behaviours/BehavioursRegistration.h"
+
+#include "behaviours/RotateTo.h"
+#include "engine/scene/ComponentType.h"
+
+namespace tf {
+
+void RegisterBehavioursComponents() {
+  ComponentRegistry::Get().Register<RotateTo>("RotateTo");
+}
+
+}  // namespace tf

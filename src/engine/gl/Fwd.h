@@ -1,0 +1,9 @@
+#pragma once
+// Forward declarations of the OpenGL device layer.
+namespace tf {
+struct GlFunctions;
+class GlProgram;
+class GlRenderDevice;
+struct GlFrameStats;
+struct GlTextureFormat;
+}  // namespace tf

@@ -1,0 +1,177 @@
+#include "engine/gl/GlProgram.h"
+
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "core/Log.h"
+
+namespace tf {
+
+namespace {
+
+std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
+  GLint length = 0;
+  if (program) {
+    gl.GetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    gl.GetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  }
+  if (length <= 1) return {};
+  std::string log(static_cast<size_t>(length), '\0');
+  if (program) {
+    gl.GetProgramInfoLog(object, length, nullptr, log.data());
+  } else {
+    gl.GetShaderInfoLog(object, length, nullptr, log.data());
+  }
+  while (!log.empty() && (log.back() == '\0' || log.back() == '\n'))
+    log.pop_back();
+  return log;
+}
+
+GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::string& source,
+               const std::string& name) {
+  const GLuint shader = gl.CreateShader(stage);
+  const char* parts[] = {GlslPrefix(api), "#line 1\n", source.c_str()};
+  gl.ShaderSource(shader, 3, parts, nullptr);
+  gl.CompileShader(shader);
+  GLint ok = GL_FALSE;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    Log::Error("Shader {} ({} stage) does not compile:\n{}", name,
+               stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(gl, shader, false));
+    gl.DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+const char* GlslPrefix(GraphicsApi api) {
+  switch (api) {
+    case GraphicsApi::OpenGL33Core:
+      return "#version 330 core\n";
+    case GraphicsApi::OpenGLES30:
+      break;
+  }
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\n";
+}
+
+bool ReadTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi api,
+                                            const std::string& vertexSource,
+                                            const std::string& fragmentSource,
+                                            const std::string& name) {
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, api, vertexSource, name);
+  if (!vs) return nullptr;
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, api, fragmentSource, name);
+  if (!fs) {
+    gl.DeleteShader(vs);
+    return nullptr;
+  }
+  const GLuint id = gl.CreateProgram();
+  gl.AttachShader(id, vs);
+  gl.AttachShader(id, fs);
+  // Sources may also say layout(location = ...); these match.
+  gl.BindAttribLocation(id, kAttribPosition, "a_Position");
+  gl.BindAttribLocation(id, kAttribNormal, "a_Normal");
+  gl.BindAttribLocation(id, kAttribUV, "a_UV");
+  gl.BindAttribLocation(id, kAttribColor, "a_Color");
+  gl.LinkProgram(id);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint ok = GL_FALSE;
+  gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    Log::Error("Shader {} does not link:\n{}", name, InfoLog(gl, id, true));
+    gl.DeleteProgram(id);
+    return nullptr;
+  }
+  std::unique_ptr<GlProgram> program(new GlProgram(gl, id, name));
+  program->Introspect();
+  return program;
+}
+
+GlProgram::GlProgram(const GlFunctions& gl, GLuint id, std::string name)
+    : gl_(gl), id_(id), name_(std::move(name)) {}
+
+GlProgram::~GlProgram() {
+  gl_.DeleteProgram(id_);
+}
+
+const GlPropertyUniform* GlProgram::Find(ShaderPropertyId id) const {
+  for (const GlPropertyUniform& u : properties_)
+    if (u.id == id) return &u;
+  return nullptr;
+}
+
+void GlProgram::Introspect() {
+  struct Builtin {
+    std::string_view name;
+    GLint GlBuiltinUniforms::*member;
+  };
+  using B = GlBuiltinUniforms;
+  static constexpr Builtin kBuiltins[] = {
+      {"u_Model", &B::model},
+      {"u_View", &B::view},
+      {"u_Proj", &B::proj},
+      {"u_NormalMatrix", &B::normalMatrix},
+      {"u_CameraPos", &B::cameraPos},
+      {"u_KeyDir", &B::keyDir},
+      {"u_KeyColor", &B::keyColor},
+      {"u_AmbientSky", &B::ambientSky},
+      {"u_AmbientGround", &B::ambientGround},
+      {"u_PointCount", &B::pointCount},
+      {"u_PointPos", &B::pointPos},
+      {"u_PointColor", &B::pointColor},
+      {"u_PointRange", &B::pointRange},
+      {"u_FaceEdge", &B::faceEdge},
+      {"u_OutlineEdge", &B::outlineEdge},
+      {"u_EdgeSoftness", &B::edgeSoftness},
+      {"u_OutlineColor", &B::outlineColor},
+  };
+  GLint count = 0;
+  gl_.GetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
+  GLint maxLength = 0;
+  gl_.GetProgramiv(id_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+  std::string buffer(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
+  gl_.UseProgram(id_);
+  int nextUnit = 0;
+  for (GLint i = 0; i < count; ++i) {
+    GLsizei length = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    gl_.GetActiveUniform(id_, static_cast<GLuint>(i), static_cast<GLsizei>(buffer.size()), &length,
+                         &size, &type, buffer.data());
+    std::string name(buffer.data(), static_cast<size_t>(length));
+    if (const size_t bracket = name.find('['); bracket != std::string::npos) name.resize(bracket);
+    const GLint location = gl_.GetUniformLocation(id_, name.c_str());
+    if (location < 0) continue;
+    if (name.rfind("u_", 0) == 0) {
+      for (const Builtin& b : kBuiltins)
+        if (b.name == name) builtins_.*b.member = location;
+      continue;
+    }
+    GlPropertyUniform u;
+    u.id = PropertyToID(name);
+    u.location = location;
+    u.type = type;
+    if (type == GL_SAMPLER_2D) {
+      u.unit = nextUnit++;
+      gl_.Uniform1i(location, u.unit);
+    }
+    properties_.push_back(u);
+  }
+}
+
+}  // namespace tf

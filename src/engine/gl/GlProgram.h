@@ -1,0 +1,83 @@
+#pragma once
+// GlProgram: one linked GL program built from a shader asset's GLSL sources.
+//
+// Sources are written once, GLSL ES 3.00 style without a #version line; GlslPrefix() gives the
+// lines each target puts in front ("#version 330 core" on the desktop, "#version 300 es" plus
+// default precisions for GL ES and WebGL2). Vertex inputs sit at fixed locations (kAttrib*).
+//
+// Uniforms whose names start with "u_" are the engine's (matrices, camera, lights, text); every
+// other active uniform is a material property of the same name, resolved once at link time to
+// a ShaderPropertyId, so drawing walks a small table of (id, location) with no string work.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gl/GlFunctions.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/ShaderPropertyId.h"
+
+namespace tf {
+
+inline constexpr GLuint kAttribPosition = 0;
+inline constexpr GLuint kAttribNormal = 1;
+inline constexpr GLuint kAttribUV = 2;
+inline constexpr GLuint kAttribColor = 3;
+inline constexpr int kMaxPointLights = 8;
+
+// The lines put before every shader source for a target.
+const char* GlslPrefix(GraphicsApi api);
+
+// A material property uniform.
+struct GlPropertyUniform {
+  ShaderPropertyId id = kInvalidPropertyId;
+  GLint location = -1;
+  GLenum type = 0;
+  int unit = -1;  // texture unit for samplers
+};
+
+// Locations of the engine's own uniforms (-1 when the program does not use one).
+struct GlBuiltinUniforms {
+  GLint model = -1, view = -1, proj = -1, normalMatrix = -1, cameraPos = -1;
+  GLint keyDir = -1, keyColor = -1, ambientSky = -1, ambientGround = -1;
+  GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
+  GLint faceEdge = -1, outlineEdge = -1, edgeSoftness = -1, outlineColor = -1;
+};
+
+class GlProgram {
+ public:
+  // Compiles and links; null with the compiler's log when either stage or the link fails.
+  static std::unique_ptr<GlProgram> Build(const GlFunctions& gl, GraphicsApi api,
+                                          const std::string& vertexSource,
+                                          const std::string& fragmentSource,
+                                          const std::string& name);
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  GLuint id() const { return id_; }
+  const std::string& name() const { return name_; }
+  const GlBuiltinUniforms& builtins() const { return builtins_; }
+  const std::vector<GlPropertyUniform>& properties() const { return properties_; }
+  // The property uniform of a sampler, or null.
+  const GlPropertyUniform* Find(ShaderPropertyId id) const;
+
+  // What the device last uploaded to the per-view uniforms, so a view's camera and lights go
+  // up once per program rather than once per draw.
+  uint64_t cameraStamp = 0;
+  uint64_t lightsStamp = 0;
+
+ private:
+  GlProgram(const GlFunctions& gl, GLuint id, std::string name);
+  void Introspect();
+
+  const GlFunctions& gl_;
+  GLuint id_;
+  std::string name_;
+  GlBuiltinUniforms builtins_;
+  std::vector<GlPropertyUniform> properties_;
+};
+
+// Reads a whole text file; false when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& out);
+
+}  // namespace tf

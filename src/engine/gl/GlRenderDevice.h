@@ -1,0 +1,245 @@
+#pragma once
+// GlRenderDevice: the RenderDevice that draws with OpenGL 3.3 core (desktop) or OpenGL ES 3.0
+// (EGL offscreen, WebGL2), from one set of shader sources.
+//
+// Sections: making one; frames and size; storage; targets, clears and reading back; drawing;
+// figures of the last frame; private state (by the .cpp file that owns it).
+//
+// Implementation files:
+//   GlRenderDevice.cpp  construction, frames, the screen framebuffer, targets, clears, reading
+//   GlResources.cpp     textures, render textures (formats), meshes, programs, the glyph atlas
+//   GlDraw.cpp          state cache, material uniforms, meshes, particles, the feedback copy
+//   GlUi.cpp            the UI batch
+//
+//   auto device = CreateGlDevice(window);  // null (logged) when the context is unusable
+//   SceneRenderer renderer(engine, *device);
+//
+// The screen: on the desktop the default framebuffer; headless (offscreen) the device draws the
+// screen into a framebuffer of its own at the window's size, so ReadPixels and screenshots see
+// it. Blending: opaque queues draw without blending; transparent queues (>= 2500), particles
+// and the UI blend by alpha; a material whose "_Additive" is at least 0.5 blends additively.
+// Faces are not culled (paint shaders draw meshes flattened into texture space). Reading the
+// screen back gives opaque pixels (alpha 255), as a window shows them.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/gl/Fwd.h"
+#include "engine/gl/GlFunctions.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTextureDescriptor.h"
+
+namespace tf {
+
+class Shader;
+
+// What one frame cost, counted from BeginFrame to EndFrame.
+struct GlFrameStats {
+  int drawCalls = 0;
+  // Program, texture, vertex array, framebuffer, blend and depth state switches.
+  int stateChanges = 0;
+  int feedbackCopies = 0;
+  int bufferUploads = 0;
+};
+
+// The GL storage a render texture format maps to on this context.
+struct GlTextureFormat {
+  GLenum internalFormat = GL_RGBA8;
+  GLenum format = GL_RGBA;
+  GLenum type = GL_UNSIGNED_BYTE;
+  bool isFloat = false;    // read back as floats
+  bool filterable = true;  // false: sampled nearest only
+};
+
+class GlRenderDevice final : public RenderDevice {
+ public:
+  struct Config {
+    GlGetProcAddress getProcAddress;
+    GraphicsApi api = GraphicsApi::OpenGLES30;
+    int width = 1280;
+    int height = 720;
+    // Draw the screen into the device's own framebuffer (headless runs).
+    bool offscreenScreen = true;
+  };
+
+  // Loads the functions and the built-in shaders with the context current. Check ok(): a device
+  // that failed (logged) draws nothing.
+  explicit GlRenderDevice(Config config);
+  // Frees every GL object it made; the context must still be current.
+  ~GlRenderDevice() override;
+
+  bool ok() const { return ok_; }
+  GraphicsApi api() const { return config_.api; }
+  // New screen size (the window was resized); the offscreen screen is remade at that size.
+  void Resize(int width, int height);
+  // Hemispheric ambient light of the lit shader: sky (normals up) and ground (normals down).
+  void SetAmbient(Color sky, Color ground);
+
+  // --- RenderDevice ---
+  void BeginFrame() override;
+  void EndFrame() override;
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+
+  DeviceTextureId CreateTexture(const Texture2D& texture) override;
+  void UpdateTexture(DeviceTextureId id, const Texture2D& texture) override;
+  DeviceTextureId CreateRenderTexture(const RenderTexture& texture) override;
+  void ReleaseTexture(DeviceTextureId id) override;
+  void UploadMesh(const Mesh& mesh) override;
+
+  void SetRenderTarget(RenderTexture* target) override;
+  void Clear(bool clearDepth, bool clearColor, Color color, float depth = 1.0f) override;
+  void SetCamera(const CameraData& camera) override;
+  void SetLights(const std::vector<LightData>& lights) override;
+  void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) override;
+  void DrawParticles(const ParticleSystem& system, const Material& material) override;
+  void DrawUi(const UiBatch& batch) override;
+  bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+
+  // --- Figures ---
+  // The frame in progress, and the last one finished.
+  const GlFrameStats& frameStats() const { return stats_; }
+  const GlFrameStats& lastFrameStats() const { return lastStats_; }
+  // The GL format a render texture format gets here (RGBA8 where the context cannot render it).
+  GlTextureFormat FormatFor(RenderTextureFormat format);
+  // The GL name of a texture's storage (tests and tools); 0 when unknown.
+  GLuint GlTextureName(DeviceTextureId id) const;
+
+ private:
+  enum class Blend { Opaque, Alpha, Additive };
+  struct Tex {
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    GlTextureFormat format;
+    bool mipmaps = false;
+    // Sampler settings as last set on the texture object.
+    GLint minFilter = -1, magFilter = -1, wrap = -1;
+    // Render textures: the framebuffer, its depth buffer, and the scratch copy of feedback draws.
+    bool render = false;
+    GLuint fbo = 0, depth = 0;
+    GLuint scratch = 0, scratchFbo = 0;
+  };
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = ~0ull;
+    GLsizei indexCount = 0;
+  };
+  struct ProgramEntry {
+    std::shared_ptr<Shader> shader;  // kept alive so the key is never reused
+    std::unique_ptr<GlProgram> program;
+    GlProgram* use = nullptr;  // the program to draw with (the lit one for source-less shaders)
+  };
+  struct AtlasTex {
+    GLuint texture = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+  };
+  struct DynamicBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+  };
+  // Uploads bind on the last unit, so the units materials use keep their textures.
+  static constexpr int kUploadUnit = 15;
+  struct State {
+    GLuint program = ~0u, vao = ~0u, fbo = ~0u;
+    GLuint textures[16] = {};
+    int activeUnit = -1;
+    int blend = -1;
+    int depthTest = -1, depthWrite = -1;
+  };
+
+  // GlRenderDevice.cpp
+  void MakeScreenFramebuffer();
+  void FreeScreenFramebuffer();
+  void TargetSize(int& w, int& h) const;
+  void ResetState();
+
+  // GlResources.cpp
+  Tex* FindTex(DeviceTextureId id);
+  DeviceTextureId AddTex(Tex tex);
+  void FreeTex(Tex& tex);
+  void UploadPixels(Tex& tex, const Texture2D& texture);
+  // The GL texture to bind for a texture, its storage made or refreshed as needed.
+  Tex* Resolve(Texture& texture);
+  GpuMesh& EnsureMesh(const Mesh& mesh);
+  GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader);
+  // The material's program, or fallback's when the material's shader has no sources.
+  GlProgram* ProgramOr(const Material& material, const std::shared_ptr<Shader>& fallback);
+  GlProgram* BuildProgram(const Shader& shader);
+  GLuint AtlasTexture(const GlyphAtlas& atlas);
+  bool HasExtension(const char* name) const;
+  void WarnFormatOnce(RenderTextureFormat format, const char* why);
+
+  // GlDraw.cpp
+  void UseProgram(GlProgram& program);
+  void BindTexture(int unit, GLuint texture);
+  void BindVao(GLuint vao);
+  void BindFramebuffer(GLuint fbo);
+  void SetBlend(Blend blend);
+  void SetDepth(bool test, bool write);
+  void ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode wrap);
+  Blend BlendFor(const Material& material, bool alwaysBlend) const;
+  void UploadView(GlProgram& program);
+  void UploadLights(GlProgram& program);
+  void ApplyMaterial(GlProgram& program, const Material& material, GLuint feedbackScratch);
+  // Copies the current target into its scratch texture and returns the scratch (0: no target).
+  GLuint CopyTargetForFeedback();
+  // Streams vertices (UiVertex layout) and, when given, indices into a reused buffer pair.
+  void UploadDynamic(DynamicBuffer& buffer, const void* vertices, size_t vertexBytes,
+                     const void* indices, size_t indexBytes);
+
+  // GlUi.cpp: nothing private beyond the shared state.
+
+  Config config_;
+  GlFunctions gl_;
+  bool ok_ = false;
+  int width_ = 0, height_ = 0;
+  bool colorBufferFloat_ = false, floatLinear_ = false, halfFloatTexture_ = true;
+  std::vector<std::string> extensions_;
+  std::vector<bool> warnedFormats_;
+
+  // The screen's own framebuffer when offscreen.
+  GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+
+  std::unordered_map<DeviceTextureId, Tex> textures_;
+  DeviceTextureId nextTextureId_ = 1;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const Shader*, ProgramEntry> programs_;
+  std::unordered_map<const GlyphAtlas*, AtlasTex> atlases_;
+  std::shared_ptr<Shader> lit_, ui_, text_, particles_;
+  // Property values of UI commands that bring no material of their own.
+  std::unique_ptr<Material> uiMaterial_, textMaterial_;
+  GLuint whiteTexture_ = 0;
+
+  CameraData camera_;
+  CameraData screenCamera_;  // the last camera set while drawing to the screen (the main one)
+  uint64_t cameraStamp_ = 1, lightsStamp_ = 1;
+  Vec3 keyDir_{0.0f, 1.0f, 0.0f}, keyColor_{0.0f};
+  Vec3 ambientSky_{0.42f, 0.45f, 0.52f}, ambientGround_{0.22f, 0.2f, 0.19f};
+  int pointCount_ = 0;
+  float pointPos_[kMaxPointLights * 3] = {};
+  float pointColor_[kMaxPointLights * 3] = {};
+  float pointRange_[kMaxPointLights] = {};
+
+  DynamicBuffer particleBuffer_, uiBuffer_;
+  struct ParticleVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+  };
+  std::vector<ParticleVertex> particleVertices_;
+  std::vector<uint32_t> particleIndices_;
+  std::vector<float> meshVertices_;  // interleaved upload data, reused
+
+  State state_;
+  GlFrameStats stats_, lastStats_;
+};
+
+// A device on the window's context (made current first): desktop windows draw to the default
+// framebuffer, headless ones into the device's own. Null, with the reason logged, on failure.
+std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window);
+
+}  // namespace tf

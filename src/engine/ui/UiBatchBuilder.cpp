@@ -1,0 +1,386 @@
+// Sections: helpers; the frame's walk; graphics; text; quads and commands; wiring.
+#include "engine/ui/UiBatchBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/Mathf.h"
+#include "core/Quat.h"
+#include "engine/cameras/Camera.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Sdf.h"
+#include "engine/text/TextEngine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+namespace tf {
+
+// --- Helpers ---
+
+namespace {
+
+void Align(TextAlignment a, TextLayoutSettings& s) {
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Left:
+    case TextAlignment::BottomLeft:
+      s.hAlign = TextHAlign::Left;
+      break;
+    case TextAlignment::Top:
+    case TextAlignment::Center:
+    case TextAlignment::Bottom:
+      s.hAlign = TextHAlign::Center;
+      break;
+    case TextAlignment::TopRight:
+    case TextAlignment::Right:
+    case TextAlignment::BottomRight:
+      s.hAlign = TextHAlign::Right;
+      break;
+  }
+  switch (a) {
+    case TextAlignment::TopLeft:
+    case TextAlignment::Top:
+    case TextAlignment::TopRight:
+      s.vAlign = TextVAlign::Top;
+      break;
+    case TextAlignment::Left:
+    case TextAlignment::Center:
+    case TextAlignment::Right:
+      s.vAlign = TextVAlign::Middle;
+      break;
+    case TextAlignment::BottomLeft:
+    case TextAlignment::Bottom:
+    case TextAlignment::BottomRight:
+      s.vAlign = TextVAlign::Bottom;
+      break;
+  }
+}
+
+// Where m puts a local point, flattened onto the screen plane for screen-space canvases.
+Vec3 Place(const Mat4& m, Vec2 local, bool worldSpace) {
+  const Vec4 p = m * Vec4{local.x, local.y, 0.0f, 1.0f};
+  return Vec3{p.x, p.y, worldSpace ? p.z : 0.0f};
+}
+
+void RectQuad(const Mat4& m, const Rect& r, bool worldSpace, Vec3 (&corners)[4]) {
+  corners[0] = Place(m, {r.x, r.y}, worldSpace);
+  corners[1] = Place(m, {r.x, r.y + r.height}, worldSpace);
+  corners[2] = Place(m, {r.x + r.width, r.y + r.height}, worldSpace);
+  corners[3] = Place(m, {r.x + r.width, r.y}, worldSpace);
+}
+
+// Texture coordinates of a rectangle's corners from (uMin, vMin) at the bottom-left.
+void RectUvs(float u0, float v0, float u1, float v1, Vec2 (&uvs)[4]) {
+  uvs[0] = {u0, v0};
+  uvs[1] = {u0, v1};
+  uvs[2] = {u1, v1};
+  uvs[3] = {u1, v0};
+}
+
+bool SameStyle(const UiDrawCommand& a, const UiDrawCommand& b) {
+  return a.texture == b.texture && a.glyphAtlas == b.glyphAtlas && a.material == b.material &&
+         a.faceEdge == b.faceEdge && a.outlineEdge == b.outlineEdge &&
+         a.edgeSoftness == b.edgeSoftness && a.outlineColor == b.outlineColor &&
+         a.worldSpace == b.worldSpace;
+}
+
+// The draw style of a label: the atlas, its material and its distance-field thresholds.
+UiDrawCommand TextStyle(const TextSettings& s, const std::shared_ptr<Material>& material,
+                        float alpha, float pixelFontSize, bool worldSpace) {
+  UiDrawCommand style;
+  style.glyphAtlas = &TextEngine::Default().atlas();
+  style.material = material;
+  style.faceEdge = SdfFaceEdge();
+  style.outlineEdge = SdfOutlineEdge(s.outlineWidth);
+  style.edgeSoftness = SdfEdgeSoftness(pixelFontSize);
+  style.outlineColor = s.outlineColor;
+  style.outlineColor.a *= alpha;
+  style.worldSpace = worldSpace;
+  return style;
+}
+
+}  // namespace
+
+// --- The frame's walk ---
+
+void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
+  out.Clear();
+  out_ = &out;
+  ++stamp_;
+  LayoutUi(scene, false);
+  camera_ = Camera::main();
+
+  canvases_.clear();
+  worldTexts_.clear();
+  atlasSpans_.clear();
+  for (const Transform* root : scene.roots())
+    Collect(*root, false);
+  // A stable insertion sort: there are few canvases, and it needs no scratch buffer.
+  auto below = [](const CanvasEntry& a, const CanvasEntry& b) {
+    if (a.overlay != b.overlay) return b.overlay;
+    return a.sortingOrder < b.sortingOrder;
+  };
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    const CanvasEntry entry = canvases_[i];
+    size_t j = i;
+    for (; j > 0 && below(entry, canvases_[j - 1]); --j)
+      canvases_[j] = canvases_[j - 1];
+    canvases_[j] = entry;
+  }
+
+  for (const WorldText* label : worldTexts_)
+    EmitWorldText(*label);
+  for (const CanvasEntry& c : canvases_)
+    EmitCanvasTree(c.canvas->transform(), !c.overlay);
+
+  FixAtlasUvs();
+  // Layouts of labels that were not drawn this frame are let go.
+  std::erase_if(texts_, [this](const auto& entry) { return entry.second.stamp != stamp_; });
+  out_ = nullptr;
+  camera_ = nullptr;
+}
+
+void UiBatchBuilder::Collect(const Transform& t, bool inCanvas) {
+  const SceneObject& o = t.object();
+  if (!o.activeSelf()) return;
+  if (!inCanvas) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    if (c && c->enabled()) {
+      canvases_.push_back({c, c->renderMode == RenderMode::ScreenSpaceOverlay, c->sortingOrder});
+      inCanvas = true;
+    }
+  }
+  for (const auto& c : o.components()) {
+    const auto* label = dynamic_cast<const WorldText*>(c.get());
+    if (label && label->enabled()) worldTexts_.push_back(label);
+  }
+  for (const Transform* child : t.children())
+    Collect(*child, inCanvas);
+}
+
+void UiBatchBuilder::EmitCanvasTree(const Transform& t, bool worldSpace) {
+  const SceneObject& o = t.object();
+  if (!o.activeSelf()) return;
+  bool haveMatrix = false;
+  Mat4 m{1.0f};
+  for (const auto& c : o.components()) {
+    const auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (!g || !g->enabled() || !g->rectTransform()) continue;
+    if (g->EffectiveColor().a <= 0.0f) continue;
+    if (!haveMatrix) {
+      m = t.localToWorldMatrix();
+      haveMatrix = true;
+    }
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      EmitImage(*image, m, worldSpace);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+      EmitRawImage(*raw, m, worldSpace);
+    } else if (const auto* label = dynamic_cast<const Text*>(g)) {
+      EmitText(*label, m, worldSpace);
+    }
+  }
+  for (const Transform* child : t.children())
+    EmitCanvasTree(*child, worldSpace);
+}
+
+// --- Graphics ---
+
+void UiBatchBuilder::EmitImage(const Image& image, const Mat4& m, bool worldSpace) {
+  const RectTransform& rt = *image.rectTransform();
+  Rect r = rt.rect();
+  UiDrawCommand style;
+  style.material = image.material;
+  style.worldSpace = worldSpace;
+  Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+  if (const Sprite* sprite = image.sprite.get()) {
+    style.texture = sprite->texture;
+    uv = sprite->uvRect();
+    const float sw = sprite->rect.width, sh = sprite->rect.height;
+    if (image.preserveAspect && sw > 0.0f && sh > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+      // Shrink one side to the sprite's proportions; the pivot says where the rest goes.
+      const float aspect = sw / sh;
+      if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        r.x += (r.width - w) * rt.pivot.x;
+        r.width = w;
+      } else {
+        const float h = r.width / aspect;
+        r.y += (r.height - h) * rt.pivot.y;
+        r.height = h;
+      }
+    }
+  }
+  Vec3 corners[4];
+  Vec2 uvs[4];
+  RectQuad(m, r, worldSpace, corners);
+  RectUvs(uv.x, uv.y, uv.z, uv.w, uvs);
+  AddQuad(corners, uvs, image.EffectiveColor(), style);
+}
+
+void UiBatchBuilder::EmitRawImage(const RawImage& image, const Mat4& m, bool worldSpace) {
+  UiDrawCommand style;
+  style.texture = image.texture;
+  style.material = image.material;
+  style.worldSpace = worldSpace;
+  const Rect& uv = image.uvRect;
+  Vec3 corners[4];
+  Vec2 uvs[4];
+  RectQuad(m, image.rectTransform()->rect(), worldSpace, corners);
+  RectUvs(uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, uvs);
+  AddQuad(corners, uvs, image.EffectiveColor(), style);
+}
+
+// --- Text ---
+
+void UiBatchBuilder::EmitText(const Text& label, const Mat4& m, bool worldSpace) {
+  if (label.text.empty()) return;
+  const Rect r = label.rectTransform()->rect();
+  TextLayoutSettings s;
+  s.fontSize = label.renderedFontSize();
+  s.rectSize = r.size();
+  s.wordWrap = !label.enableAutoSizing;
+  Align(label.alignment, s);
+  const Color color = label.EffectiveColor();
+  const UiDrawCommand style = TextStyle(label, label.material, color.a,
+                                        s.fontSize * PixelsPerUnit(m, worldSpace), worldSpace);
+  EmitGlyphs(LayOut(label, label.text, s), r.min(), m, worldSpace, color, style);
+}
+
+void UiBatchBuilder::EmitWorldText(const WorldText& label) {
+  if (label.text.empty()) return;
+  Color color = label.color;
+  color.a *= CanvasGroup::AlphaOf(label.object());
+  if (color.a <= 0.0f) return;
+  const Transform& t = label.transform();
+  const Quat cameraRotation = camera_ ? camera_->transform().rotation() : t.rotation();
+  const Mat4 m = glm::translate(Mat4{1.0f}, t.position()) *
+                 glm::mat4_cast(label.DrawRotation(cameraRotation)) *
+                 glm::scale(Mat4{1.0f}, t.lossyScale());
+  TextLayoutSettings s;
+  s.fontSize = label.renderedFontSize();
+  s.rectSize = label.boxSize;
+  s.wordWrap = !label.enableAutoSizing;
+  Align(label.alignment, s);
+  // A bounded box is centred on the object; an unbounded side aligns about it.
+  const Vec2 origin{label.boxSize.x > 0.0f ? -0.5f * label.boxSize.x : 0.0f,
+                    label.boxSize.y > 0.0f ? -0.5f * label.boxSize.y : 0.0f};
+  const UiDrawCommand style =
+      TextStyle(label, nullptr, color.a, s.fontSize * PixelsPerUnit(m, true), true);
+  EmitGlyphs(LayOut(label, label.text, s), origin, m, true, color, style);
+}
+
+const std::vector<GlyphQuad>& UiBatchBuilder::LayOut(const Component& key, const std::string& text,
+                                                     const TextLayoutSettings& s) {
+  TextEngine& engine = TextEngine::Default();
+  CachedText& c = texts_[&key];
+  c.stamp = stamp_;
+  // Every input is compared, so a label made where a destroyed one lived cannot reuse its quads.
+  const bool same = c.atlasVersion == engine.atlas().version() && c.text == text &&
+                    c.fontSize == s.fontSize && c.rectSize == s.rectSize && c.hAlign == s.hAlign &&
+                    c.vAlign == s.vAlign && c.wordWrap == s.wordWrap;
+  if (same) return c.quads;
+  TextLayout layout = engine.Layout(text, s);
+  c.quads = std::move(layout.quads);
+  c.text = text;
+  c.fontSize = s.fontSize;
+  c.rectSize = s.rectSize;
+  c.hAlign = s.hAlign;
+  c.vAlign = s.vAlign;
+  c.wordWrap = s.wordWrap;
+  c.atlasVersion = layout.atlasVersion;
+  return c.quads;
+}
+
+void UiBatchBuilder::EmitGlyphs(const std::vector<GlyphQuad>& quads, Vec2 origin, const Mat4& m,
+                                bool worldSpace, Color color, const UiDrawCommand& style) {
+  if (quads.empty()) return;
+  const GlyphAtlas& atlas = TextEngine::Default().atlas();
+  atlasSpans_.push_back({out_->vertices.size(), quads.size() * 4, atlas.width(), atlas.height()});
+  for (const GlyphQuad& q : quads) {
+    const Rect r{origin.x + q.min.x, origin.y + q.min.y, q.max.x - q.min.x, q.max.y - q.min.y};
+    Vec3 corners[4];
+    Vec2 uvs[4];
+    RectQuad(m, r, worldSpace, corners);
+    // The atlas's v runs down the glyph: uvMin is the top-left corner, uvMax the bottom-right.
+    RectUvs(q.uvMin.x, q.uvMax.y, q.uvMax.x, q.uvMin.y, uvs);
+    AddQuad(corners, uvs, color, style);
+  }
+}
+
+float UiBatchBuilder::PixelsPerUnit(const Mat4& m, bool worldSpace) const {
+  const float local = std::max(Length(Vec3{m[1]}), 1e-6f);  // world units per local unit, up
+  if (!worldSpace) return local;
+  if (!camera_) return local;
+  const Transform& ct = camera_->transform();
+  const float distance = std::max(Dot(Vec3{m[3]} - ct.position(), ct.forward()),
+                                  std::max(camera_->nearClipPlane, 1e-3f));
+  const float halfHeight = distance * std::tan(0.5f * camera_->fieldOfView * kDeg2Rad);
+  if (!(halfHeight > 0.0f)) return local;
+  return local * static_cast<float>(camera_->pixelHeight()) / (2.0f * halfHeight);
+}
+
+void UiBatchBuilder::FixAtlasUvs() {
+  // Growing the atlas keeps every glyph's texels where they are but changes the texture's size,
+  // so coordinates made before a later label grew it this frame are rescaled to the new size.
+  const GlyphAtlas& atlas = TextEngine::Default().atlas();
+  for (const AtlasSpan& span : atlasSpans_) {
+    if (span.atlasWidth == atlas.width() && span.atlasHeight == atlas.height()) continue;
+    const Vec2 k{static_cast<float>(span.atlasWidth) / static_cast<float>(atlas.width()),
+                 static_cast<float>(span.atlasHeight) / static_cast<float>(atlas.height())};
+    for (size_t i = span.firstVertex; i < span.firstVertex + span.vertexCount; ++i)
+      out_->vertices[i].uv *= k;
+  }
+}
+
+// --- Quads and commands ---
+
+void UiBatchBuilder::AddQuad(const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color color,
+                             const UiDrawCommand& style) {
+  UiBatch& b = *out_;
+  const auto base = static_cast<uint32_t>(b.vertices.size());
+  for (int i = 0; i < 4; ++i)
+    b.vertices.push_back({corners[i], uvs[i], color});
+  if (b.commands.empty() || !SameStyle(b.commands.back(), style)) {
+    UiDrawCommand& c = b.commands.emplace_back(style);
+    c.firstIndex = static_cast<uint32_t>(b.indices.size());
+    c.indexCount = 0;
+  }
+  // bottom-left, top-right, top-left; bottom-left, bottom-right, top-right
+  for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
+    b.indices.push_back(base + i);
+  b.commands.back().indexCount += 6;
+}
+
+// --- Wiring ---
+
+void BuildUiBatch(Scene& scene, UiBatch& out) {
+  UiBatchBuilder builder;
+  builder.Build(scene, out);
+}
+
+void AttachUiRendering(SceneRenderer& renderer, Scene& scene) {
+  SetTextMeasure(&MeasureWithDefaultFont);
+  struct State {
+    UiBatchBuilder builder;
+    UiBatch batch;
+  };
+  auto state = std::make_shared<State>();
+  renderer.SetUIHook([state, &scene](RenderDevice& device) {
+    state->builder.Build(scene, state->batch);
+    device.DrawUi(state->batch);
+  });
+}
+
+}  // namespace tf

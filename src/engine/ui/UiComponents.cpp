@@ -1,0 +1,23 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace tf {
+
+void RegisterUiToolkitComponents(ComponentRegistry& registry) {
+  registry.Register<Canvas>("Canvas");
+  registry.Register<RectTransform>("RectTransform");
+  registry.Register<CanvasGroup>("CanvasGroup");
+  registry.Register<Image>("Image");
+  registry.Register<RawImage>("RawImage");
+  registry.Register<Text>("Text");
+  registry.Register<WorldText>("WorldText");
+  registry.Register<Button>("Button");
+}
+
+}  // namespace tf

@@ -1,0 +1,17 @@
+#pragma once
+// GORelation: notes, in scene data, another scene object this one belongs with. Nothing in the
+// game reads it; designers use it to keep related objects findable.
+#include "engine/data/TypeDesc.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace tf {
+
+class GORelation : public Component {
+ public:
+  Ref<SceneObject> relatedGo;
+
+  static void Describe(TypeBuilder<GORelation>& b) { b.Field("relatedGo", &GORelation::relatedGo); }
+};
+
+}  // namespace tf

@@ -1,0 +1,11 @@
+#pragma once
+// Forward declarations of the painting stage's types.
+
+namespace tf {
+
+class ModelPaintManager;
+struct Settings;
+class PaintablePart;
+class PanelPainting;
+
+}  // namespace tf

@@ -1,0 +1,48 @@
+#pragma once
+// ModelPaintManager: runs the painting stage of a level. The level flow calls Initialize once
+// the painting camera is live; the manager makes the level's paintable model and the player
+// paints it. The win panel's Done button calls Done, which raises onComplete, and the flow then
+// takes the painted model (GetModel) to the shop. There is one manager in the scene; it
+// publishes itself in `self` when it is created so the panels reach it statically.
+//
+// Choosing and painting parts, the parts' paint materials, the drag rotation, the intro and
+// finish flights and the panel buttons other than Done come with the painting stage.
+#include "core/Quat.h"
+#include "core/SceneEvent.h"
+#include "core/Vec.h"
+#include "engine/data/TypeDesc.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "flow/Fwd.h"
+
+namespace tf {
+
+class ModelPaintManager : public Component {
+ public:
+  // --- Fields (scene data) ---
+  Vec3 modelPos{0, 0, 0};         // world position of the model during painting
+  Vec3 modelPosDone{0, 0, 0};     // where it stands when painting is done; set by Initialize
+  Quat modelRot = kQuatIdentity;  // world rotation of the model during painting
+  SceneEvent<> onComplete;        // raised by Done
+
+  // The one manager, set when it is created; empty once it is destroyed.
+  static Ref<ModelPaintManager> self;
+
+  static void Describe(TypeBuilder<ModelPaintManager>& b);
+
+  // Starts the painting stage for a level: makes its paintable model at the painting pose.
+  void Initialize(const LevelData& level);
+  // The model of the current level (empty before the first Initialize).
+  Ref<SceneObject> GetModel() const { return modelGo; }
+  // Marks the stage complete and raises onComplete (the win panel's Done button).
+  static void Done();
+
+  void Awake() override;
+
+  // --- Run-time state ---
+  Ref<SceneObject> modelGo;
+  int currentPartId = -1;  // the chosen part, -1 for none
+  bool isComplete = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,9 @@
+#include "paint/Settings.h"
+
+namespace tf {
+
+std::weak_ptr<const Settings> Settings::self;
+
+void Settings::Describe(TypeBuilder<Settings>&) {}
+
+}  // namespace tf

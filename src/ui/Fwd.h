@@ -1,0 +1,10 @@
+#pragma once
+// Forward declarations of the interface panels' types.
+
+namespace tf {
+
+class GUIManager;
+class PanelMoney;
+class PanelWin;
+
+}  // namespace tf
