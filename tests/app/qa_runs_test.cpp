@@ -76,7 +76,7 @@ std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
   options.trace = trace.string();
   {
     GameRunner runner(options);
-    EXPECT_TRUE(runner.LoadScene());
+    EXPECT_TRUE(runner.Start());
     EXPECT_EQ(runner.Run(), 0);
   }
   std::ifstream in(trace);

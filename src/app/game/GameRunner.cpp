@@ -1,19 +1,27 @@
 #include "app/game/GameRunner.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/Registration.h"
 #include "app/game/InputScriptFile.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
 #include "engine/data/SceneFile.h"
+#include "engine/gl/GlRenderDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformWindow.h"
+#include "engine/platform/Png.h"
+#include "engine/render/AssetPath.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBatchBuilder.h"
 
 namespace tf {
 
@@ -26,6 +34,7 @@ GameRunner::GameRunner(const GameOptions& options)
       assets_(options.assets.empty() ? DefaultAssetsRoot()
                                      : std::filesystem::path(options.assets)) {
   RegisterAllComponents();
+  AssetPath::SetRoot(assets_.root().string());
   EngineConfig config;
   config.fixedFrameDelta = options_.fixedDelta;
   engine_ = std::make_unique<Engine>(config);
@@ -36,7 +45,30 @@ GameRunner::GameRunner(const GameOptions& options)
   AttachSdkServices(*engine_);
 }
 
-GameRunner::~GameRunner() = default;
+GameRunner::~GameRunner() {
+  // The renderer unhooks itself; the device goes before the context it lives in.
+  overlay_.reset();
+  renderer_.reset();
+  engine_.reset();
+  device_.reset();
+  window_.reset();
+}
+
+bool GameRunner::OpenDisplay() {
+  WindowConfig wc;
+  wc.title = "Toyforge";
+  wc.width = options_.width;
+  wc.height = options_.height;
+  wc.headless = options_.headless;
+  window_ = OpenPlatformWindow(wc);
+  if (!window_) return false;
+  device_ = CreateGlDevice(*window_);
+  if (!device_) return false;
+  Screen::SetResolution(window_->width(), window_->height());
+  renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
+  AttachUiRendering(*renderer_, engine_->scene());
+  return true;
+}
 
 bool GameRunner::LoadScene() {
   const LoadResult r = LoadSceneFile(engine_->scene(), assets_, options_.scene);
@@ -45,6 +77,11 @@ bool GameRunner::LoadScene() {
     return false;
   }
   Log::Info("Loaded {0}", options_.scene);
+  return true;
+}
+
+bool GameRunner::Start() {
+  if (!OpenDisplay() || !LoadScene()) return false;
   std::string error;
   if (!options_.inputScript.empty()) {
     if (!LoadInputScriptFile(options_.inputScript, script_, error)) {
@@ -57,49 +94,69 @@ bool GameRunner::LoadScene() {
     Log::Error("{0}", error);
     return false;
   }
+  if (!options_.screenshots.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.screenshots, ec);
+    if (ec) {
+      Log::Error("{0}: cannot be created: {1}", options_.screenshots, ec.message());
+      return false;
+    }
+  }
+  if (!options_.headless) overlay_ = std::make_unique<FpsOverlay>(engine_->scene());
   return true;
 }
 
-void GameRunner::EndFrame() {
+void GameRunner::WriteScreenshot() {
+  const int w = window_->width(), h = window_->height();
+  std::vector<uint8_t> rgba;
+  device_->SetRenderTarget(nullptr);
+  if (!device_->ReadPixels(0, 0, w, h, rgba)) {
+    Log::Error("Screenshot of frame {0} could not be read back", Time::frameCount());
+    return;
+  }
+  const std::string path =
+      (std::filesystem::path(options_.screenshots) / Format("frame_{0}.png", Time::frameCount()))
+          .string();
+  if (WritePng(path, w, h, rgba)) Log::Info("Screenshot {0}", path);
+}
+
+void GameRunner::EndFrame(bool screenshotRequested) {
   trace_.WriteFrame();
   const uint64_t frame = Time::frameCount();
-  if (frame % kReportEvery == 0) {
-    Log::Info("frame {0} at {1} s", frame, Time::time());
+  if (!options_.screenshots.empty()) {
+    const auto& at = options_.screenshotFrames;
+    if (screenshotRequested || std::find(at.begin(), at.end(), frame) != at.end())
+      WriteScreenshot();
   }
+  if (frame % kReportEvery == 0) Log::Info("frame {0} at {1} s", frame, Time::time());
 }
 
 int GameRunner::Run() {
-  return options_.headless ? RunHeadless() : RunWindowed();
-}
-
-int GameRunner::RunHeadless() {
-  const int frames = options_.frames >= 0 ? options_.frames : GameOptions::kHeadlessFrames;
-  Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
-  for (int i = 0; i < frames; ++i) {
-    engine_->Step();
-    EndFrame();
-  }
-  Log::Info("Ran {0} frames headless", frames);
-  return 0;
-}
-
-int GameRunner::RunWindowed() {
-  WindowConfig wc;
-  wc.title = "Toyforge";
-  wc.width = Screen::kDefaultWidth;
-  wc.height = Screen::kDefaultHeight;
-  std::unique_ptr<PlatformWindow> window = OpenPlatformWindow(wc);
-  if (!window) return 1;
-  Screen::SetResolution(window->width(), window->height());
   FramePacer pacer;
-  int frame = 0;
-  while (window->PollEvents(InputSystem::Get())) {
-    if (window->WasResized()) Screen::SetResolution(window->width(), window->height());
-    engine_->StepRealTime(pacer.BeginFrame());
-    EndFrame();
-    window->SwapBuffers();
-    if (options_.frames >= 0 && ++frame >= options_.frames) break;
+  const int budget = options_.frames >= 0 ? options_.frames
+                     : options_.headless  ? GameOptions::kHeadlessFrames
+                                          : -1;
+  for (int frame = 0; budget < 0 || frame < budget; ++frame) {
+    if (!window_->PollEvents(InputSystem::Get())) break;
+    if (window_->WasResized()) {
+      Screen::SetResolution(window_->width(), window_->height());
+      device_->Resize(window_->width(), window_->height());
+    }
+    bool shot = window_->KeyPressed(Key::F12);
+    if (overlay_ && window_->KeyPressed(Key::F1)) overlay_->Toggle();
+    if (options_.headless) {
+      engine_->Step();
+    } else {
+      engine_->StepRealTime(pacer.BeginFrame());
+      if (overlay_) overlay_->Show(pacer.fps());
+    }
+    // The last frame of a headless run with screenshots asked for is always kept.
+    shot = shot || (options_.headless && options_.screenshotFrames.empty() && budget > 0 &&
+                    frame == budget - 1);
+    EndFrame(shot);
+    window_->SwapBuffers();
   }
+  Log::Info("Ran {0} frames{1}", Time::frameCount(), options_.headless ? " headless" : "");
   return 0;
 }
 

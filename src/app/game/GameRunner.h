@@ -1,8 +1,10 @@
 #pragma once
-// GameRunner: makes the engine with every service wired into its frame phases, loads the scene
-// and runs frames, in a window or headless.
+// GameRunner: makes the engine with every service wired into its frame phases, opens the
+// window (or the offscreen context of a headless run) with its GL device, loads the scene and
+// runs frames.
 #include <memory>
 
+#include "app/game/FpsOverlay.h"
 #include "app/game/Options.h"
 #include "app/game/TraceWriter.h"
 #include "engine/data/AssetStore.h"
@@ -11,27 +13,36 @@
 
 namespace tf {
 
+class PlatformWindow;
+class GlRenderDevice;
+class SceneRenderer;
+
 class GameRunner {
  public:
   explicit GameRunner(const GameOptions& options);
   ~GameRunner();
 
-  // Loads the scene, the input script and opens the trace; false (with the error logged) when
-  // any of them cannot be.
-  bool LoadScene();
+  // Opens the window and its device, loads the scene and the input script and opens the
+  // trace; false (with the reason logged) when any of them fails.
+  bool Start();
   // Runs until the frame budget is spent or the window closes; returns the exit status.
   int Run();
 
   Engine& engine() { return *engine_; }
 
  private:
-  int RunHeadless();
-  int RunWindowed();
-  void EndFrame();
+  bool OpenDisplay();
+  bool LoadScene();
+  void EndFrame(bool screenshotRequested);
+  void WriteScreenshot();
 
   GameOptions options_;
   AssetStore assets_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<PlatformWindow> window_;
+  std::unique_ptr<GlRenderDevice> device_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<FpsOverlay> overlay_;
   InputScript script_;
   TraceWriter trace_;
 };

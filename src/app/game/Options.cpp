@@ -1,5 +1,6 @@
 #include "app/game/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -28,13 +29,18 @@ bool ParseDouble(const std::string& s, double& out) {
 const char* GameUsage() {
   return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
+         "                [--size WxH] [--screenshots DIR] [--shots N,M,...]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
          "  --scene PATH   the scene file, relative to the assets folder\n"
          "  --assets DIR   the assets folder\n"
          "  --input FILE   play scripted pointer input (JSON; see the README)\n"
-         "  --trace FILE   write one JSON line per frame (see the README)\n";
+         "  --trace FILE   write one JSON line per frame (see the README)\n"
+         "  --size WxH     the window or offscreen size in pixels (default 1280x720)\n"
+         "  --screenshots DIR  write PNG screenshots into DIR (F12 in the window)\n"
+         "  --shots N,M    the frames to keep (default: the last frame of a headless run)\n"
+         "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
@@ -79,6 +85,34 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       const std::string* v = value("--trace");
       if (!v) return std::nullopt;
       o.trace = *v;
+    } else if (a == "--size") {
+      const std::string* v = value("--size");
+      if (!v) return std::nullopt;
+      const size_t x = v->find('x');
+      if (x == std::string::npos || !ParseInt(v->substr(0, x), o.width) ||
+          !ParseInt(v->substr(x + 1), o.height) || o.width < 16 || o.height < 16 ||
+          o.width > 8192 || o.height > 8192) {
+        error = Format("--size: expected WIDTHxHEIGHT between 16 and 8192, got '{0}'", *v);
+        return std::nullopt;
+      }
+    } else if (a == "--screenshots") {
+      const std::string* v = value("--screenshots");
+      if (!v) return std::nullopt;
+      o.screenshots = *v;
+    } else if (a == "--shots") {
+      const std::string* v = value("--shots");
+      if (!v) return std::nullopt;
+      size_t start = 0;
+      while (start <= v->size()) {
+        const size_t comma = std::min(v->find(',', start), v->size());
+        int frame = 0;
+        if (!ParseInt(v->substr(start, comma - start), frame) || frame < 1) {
+          error = Format("--shots: expected frame numbers like 1,60,120, got '{0}'", *v);
+          return std::nullopt;
+        }
+        o.screenshotFrames.push_back(static_cast<uint64_t>(frame));
+        start = comma + 1;
+      }
     } else if (a == "--assets") {
       const std::string* v = value("--assets");
       if (!v) return std::nullopt;

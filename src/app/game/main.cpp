@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   tf::GameRunner runner(*options);
-  if (!runner.LoadScene()) return 1;
+  if (!runner.Start()) return 1;
   return runner.Run();
 }
