@@ -86,6 +86,7 @@ void GameManager::StartGame(bool isNextLvl) {
   if (isNextLvl) ++lvlIdx;
   if (lvlIdx < 0 || lvlIdx >= static_cast<int32_t>(levels.size())) {
     if (lvlIdx < 0) Log::Error("Level index {0} is not a level", lvlIdx);
+    state_ = "Finished";
     GUIManager::ShowPaneNoLevels();
     return;
   }
@@ -107,6 +108,7 @@ void GameManager::StartGame(bool isNextLvl) {
   } else if (level->Has(Stage::Paint)) {
     StartSwitch(paintVC, [this] { StartPainting(); });
   } else {
+    state_ = "NoStages";
     Log::Info("No stages defined");
   }
 }
@@ -145,11 +147,13 @@ void GameManager::BringFrameOn() {
     Log::Error("GameManager: no toy pack to bring the frame on");
     return;
   }
+  state_ = "Unpack";
   toyPack->object().SetActive(true);
   toyPack->Initialize(frame);
 }
 
 void GameManager::StartAssembly() {
+  state_ = "Assemble";
   AssemblyManager::assemblyData = currentLvl->partsAssembly;
   transform().SetPosition(asmblRootPos);
   if (!assemblyManager) {
@@ -160,6 +164,7 @@ void GameManager::StartAssembly() {
 }
 
 void GameManager::StartPainting() {
+  state_ = "Paint";
   if (assemblyManager) assemblyManager->SetEnabled(false);
   if (!paintingManager) {
     Log::Error("GameManager: no painting manager (StartPainting)");
@@ -170,6 +175,7 @@ void GameManager::StartPainting() {
 
 void GameManager::StartPlacing(Ref<SceneObject> model) {
   StartSwitch(shelfVC, [this, model] {
+    state_ = "Shop";
     if (!toyShop) {
       Log::Error("GameManager: no toy shop (StartPlacing)");
       return;
@@ -182,6 +188,7 @@ void GameManager::StartPlacing(Ref<SceneObject> model) {
 // --- The camera switch ---
 
 void GameManager::StartSwitch(const Ref<VirtualCamera>& camera, std::function<void()> doneCallbak) {
+  state_ = "Switch";
   StartRoutine(SwitchCamera(camera, std::move(doneCallbak)));
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "assembly/Fwd.h"
@@ -64,6 +65,10 @@ class GameManager : public Component {
 
   static void Describe(TypeBuilder<GameManager>& b);
 
+  // Where the flow is, for traces and tools: "Idle", "Switch" (a camera switch is running),
+  // "Unpack", "Assemble", "Paint", "Shop", "NoStages" or "Finished" (no levels left).
+  std::string_view flowState() const { return state_; }
+
   // --- Operations ---
   // Starts the level at lvlIdx, first moving on to the next one when isNextLvl is set.
   void StartGame(bool isNextLvl);
@@ -93,6 +98,8 @@ class GameManager : public Component {
   void BringFrameOn();
   // An event listener that is skipped once this component is gone.
   std::function<bool()> AliveCheck() const;
+
+  std::string_view state_ = "Idle";
 
   void OnFrameComplete();
   void OnAssemblyComplete();

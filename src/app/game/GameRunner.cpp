@@ -22,6 +22,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBatchBuilder.h"
+#include "flow/GameManager.h"
+#include "shop/ToyShop.h"
 
 namespace tf {
 
@@ -90,9 +92,20 @@ bool GameRunner::Start() {
     }
     script_.Attach();
   }
-  if (!options_.trace.empty() && !trace_.Open(options_.trace, error)) {
-    Log::Error("{0}", error);
-    return false;
+  if (!options_.trace.empty()) {
+    if (!trace_.Open(options_.trace, error)) {
+      Log::Error("{0}", error);
+      return false;
+    }
+    Scene& scene = engine_->scene();
+    trace_.SetProbe([&scene](Json& line) {
+      if (const GameManager* flow = scene.FindObjectOfType<GameManager>(true)) {
+        line["level"] = flow->lvlIdx;
+        line["state"] = std::string(flow->flowState());
+      }
+      if (const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true))
+        line["money"] = shop->totalMoney;
+    });
   }
   if (!options_.screenshots.empty()) {
     std::error_code ec;
