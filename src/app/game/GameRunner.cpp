@@ -21,6 +21,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBatchBuilder.h"
 #include "flow/GameManager.h"
 #include "shop/ToyShop.h"
@@ -51,6 +52,7 @@ GameRunner::~GameRunner() {
   // The renderer unhooks itself; the device goes before the context it lives in.
   overlay_.reset();
   renderer_.reset();
+  SetTextMeasure(nullptr);  // the font's metrics were installed for this run's UI
   engine_.reset();
   device_.reset();
   window_.reset();

@@ -18,7 +18,11 @@ namespace {
 
 class UiGraphicsTest : public ::testing::Test {
  protected:
-  UiGraphicsTest() { Screen::Reset(); }
+  // These cases measure with the built-in estimate, whatever an earlier test installed.
+  UiGraphicsTest() {
+    Screen::Reset();
+    SetTextMeasure(nullptr);
+  }
   Engine engine;
   Scene& scene = engine.scene();
   EventSystem& ui = AttachUi(engine);
