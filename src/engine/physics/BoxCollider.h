@@ -6,6 +6,9 @@
 // covers the object's mesh. Values from scene data or set before creation are kept, because
 // they differ from the defaults; scene data that wants exactly the defaults on a mesh of another
 // size calls KeepShapeOnCreate (the data loader does) or sets them again after creation.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 
 namespace tf {
@@ -28,6 +31,10 @@ class BoxCollider : public Collider {
  protected:
   Bounds WorldBounds() const override;
   Vec3 ClosestPointWorld(Vec3 p) const override;
+  void LocalBoundingSphere(Vec3& c, float& r) const override {
+    c = center;
+    r = 0.5f * Length(size);
+  }
   bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 
  private:

@@ -8,6 +8,9 @@
 // (Awake) fits its object's MeshFilter mesh: the axis along the longest side of the mesh bounds
 // (y on ties), height that side, radius half the larger other side, centre the bounds' centre.
 // Values from scene data or set before creation are kept (see BoxCollider.h for the rule).
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 
 namespace tf {
@@ -37,6 +40,10 @@ class CapsuleCollider : public Collider {
  protected:
   Bounds WorldBounds() const override;
   Vec3 ClosestPointWorld(Vec3 p) const override;
+  void LocalBoundingSphere(Vec3& c, float& r) const override {
+    c = center;
+    r = std::max(std::fabs(radius), 0.5f * std::fabs(height));
+  }
   bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 
  private:

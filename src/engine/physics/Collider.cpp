@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
@@ -29,6 +32,21 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 
 Rigidbody* Collider::attachedRigidbody() const {
   return object().GetComponentInParent<Rigidbody>();
+}
+
+bool Collider::WorldBoundingSphere(Vec3& center, float& radius) const {
+  Vec3 localCenter;
+  float localRadius;
+  LocalBoundingSphere(localCenter, localRadius);
+  float scale = 1.0f;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    const Vec3 s = glm::abs(t->localScale());
+    scale *= std::max(s.x, std::max(s.y, s.z));
+  }
+  if (!(scale > 0.0f) || !std::isfinite(scale)) return false;
+  center = transform().TransformPoint(localCenter);
+  radius = localRadius * scale;
+  return true;
 }
 
 }  // namespace tf

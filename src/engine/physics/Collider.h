@@ -26,6 +26,10 @@ class Collider : public Component {
   // or not met within maxDistance.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
+  // The local bounding sphere in world space; false when the transform is degenerate. The
+  // radius is scaled by the largest scale of each level, so it holds under any skew.
+  bool WorldBoundingSphere(Vec3& center, float& radius) const;
+
   // The rigid body on this object or the nearest ancestor, or null.
   Rigidbody* attachedRigidbody() const;
 
@@ -35,6 +39,9 @@ class Collider : public Component {
  protected:
   virtual Bounds WorldBounds() const = 0;
   virtual Vec3 ClosestPointWorld(Vec3 p) const = 0;
+  // A sphere in the object's local space that holds the whole shape; ray casts test it before
+  // the shape itself.
+  virtual void LocalBoundingSphere(Vec3& center, float& radius) const = 0;
   // ray.direction is unit length; fills every field of hit but collider on success.
   virtual bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
 

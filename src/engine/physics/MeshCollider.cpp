@@ -73,4 +73,16 @@ bool MeshCollider::RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& h
   return true;
 }
 
+void MeshCollider::LocalBoundingSphere(Vec3& c, float& r) const {
+  const std::shared_ptr<Mesh>& m = mesh();
+  if (!m) {
+    c = Vec3(0.0f);
+    r = 0.0f;
+    return;
+  }
+  const Bounds b = m->bounds();
+  c = b.center;
+  r = Length(b.extents);
+}
+
 }  // namespace tf

@@ -6,6 +6,9 @@
 //
 // A hierarchy over the triangles is built on first use and rebuilt whenever the mesh in use is
 // replaced or changed (Mesh::version()).
+#include <algorithm>
+#include <cmath>
+
 #include <memory>
 
 #include "engine/physics/Collider.h"
@@ -30,6 +33,7 @@ class MeshCollider : public Collider {
   // Nearest point of the surface, or the point itself inside a closed mesh. Exact under
   // uniform scale; under non-uniform scale the nearest point is taken in local space.
   Vec3 ClosestPointWorld(Vec3 p) const override;
+  void LocalBoundingSphere(Vec3& c, float& r) const override;
   bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 
  private:

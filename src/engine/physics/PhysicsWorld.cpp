@@ -22,6 +22,20 @@ PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
 
 // --- Queries ---
 
+namespace {
+// A cheap first test: can the ray come within the collider's bounding sphere before maxDistance?
+bool MayHit(const Collider& c, const Ray& ray, float maxDistance) {
+  Vec3 center;
+  float radius;
+  if (!c.WorldBoundingSphere(center, radius)) return true;  // let the exact test decide
+  const Vec3 v = center - ray.origin;
+  const float along = Dot(v, ray.direction);
+  if (along + radius < 0.0f || along - radius > maxDistance) return false;
+  const float offAxis2 = SqrLength(v) - along * along;
+  return offAxis2 <= radius * radius * 1.0001f + 1e-6f;
+}
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
                            uint32_t layerMask) const {
   if (ray.direction == vec3::zero || !(maxDistance > 0.0f)) return false;
@@ -29,6 +43,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
   bool found = false;
   for (Collider* c : colliders_) {
     if (!(layerMask & Layers::Mask(c->object().layer()))) continue;
+    if (!MayHit(*c, ray, best)) continue;
     float enter;
     if (!c->bounds().IntersectRay(ray, enter) || enter > best) continue;
     RaycastHit h;

@@ -1,6 +1,9 @@
 #pragma once
 // SphereCollider: a sphere of `radius` around `center`, in the object's local space. It stays a
 // sphere under any scale: the radius grows with the largest of the object's world scale axes.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/Collider.h"
 
 namespace tf {
@@ -20,6 +23,10 @@ class SphereCollider : public Collider {
  protected:
   Bounds WorldBounds() const override;
   Vec3 ClosestPointWorld(Vec3 p) const override;
+  void LocalBoundingSphere(Vec3& c, float& r) const override {
+    c = center;
+    r = std::fabs(radius);
+  }
   bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 };
 
