@@ -149,14 +149,28 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
+  AllCameras(out);
+  return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : Registry())
     if (InCurrentScene(*c)) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+  // Cameras with a target texture first, then by depth; a stable insertion sort (there are
+  // only a few cameras, and it allocates nothing).
+  auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
-  return out;
+  };
+  for (size_t i = 1; i < out.size(); ++i) {
+    Camera* c = out[i];
+    size_t j = i;
+    for (; j > 0 && before(c, out[j - 1]); --j)
+      out[j] = out[j - 1];
+    out[j] = c;
+  }
 }
 
 }  // namespace tf

@@ -100,6 +100,8 @@ class Camera : public Component {
   // Every enabled camera on an active object, in render order: cameras with a target texture
   // first, then the others; by depth within each group, creation order on equal depth.
   static std::vector<Camera*> allCameras();
+  // The same into a list the caller keeps, so a frame's render needs no allocation.
+  static void AllCameras(std::vector<Camera*>& out);
 
  private:
   // Viewport x, y (0..1) and a distance along the view axis to a point in camera space.

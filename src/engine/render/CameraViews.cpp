@@ -8,7 +8,15 @@ namespace tf {
 
 std::vector<RenderView> CollectCameraViews() {
   std::vector<RenderView> views;
-  for (Camera* cam : Camera::allCameras()) {
+  CollectCameraViews(views);
+  return views;
+}
+
+void CollectCameraViews(std::vector<RenderView>& views) {
+  thread_local std::vector<Camera*> cameras;
+  Camera::AllCameras(cameras);
+  views.clear();
+  for (Camera* cam : cameras) {
     RenderView v;
     v.camera.view = cam->viewMatrix();
     v.camera.projection = cam->projectionMatrix();
@@ -20,7 +28,6 @@ std::vector<RenderView> CollectCameraViews() {
     v.cullingMask = cam->cullingMask;
     views.push_back(std::move(v));
   }
-  return views;
 }
 
 }  // namespace tf

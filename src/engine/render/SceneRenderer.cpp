@@ -32,12 +32,13 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::RenderFrame() {
   device_.BeginFrame();
-  std::vector<LightData> lights;
+  lights_.clear();
   for (const Light* l : Light::enabledLights())
-    if (&l->scene() == &scene_) lights.push_back(l->data());
-  device_.SetLights(lights);
+    if (&l->scene() == &scene_) lights_.push_back(l->data());
+  device_.SetLights(lights_);
 
-  for (const struct RenderView& v : CollectCameraViews())
+  CollectCameraViews(views_);
+  for (const struct RenderView& v : views_)
     RenderView(v);
   device_.SetRenderTarget(RenderTexture::active().get());
   if (ui_) ui_(device_);
@@ -62,8 +63,11 @@ void SceneRenderer::RenderView(const struct RenderView& view) {
     if (!Sees(view.cullingMask, *p)) continue;
     items_.push_back({p->material->renderQueue(), order++, p, true});
   }
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.queue < b.queue; });
+  // By queue, then in enabling order; std::sort on both keys is stable without the buffer
+  // std::stable_sort would allocate every view.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
+  });
   for (const Item& it : items_) {
     if (it.particles) {
       const auto* p = static_cast<const ParticleSystem*>(it.what);

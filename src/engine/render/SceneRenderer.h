@@ -61,11 +61,15 @@ class SceneRenderer {
     const void* what;
     bool particles;
   };
-  std::vector<Item> items_;  // reused every view
+  std::vector<Item> items_;               // reused every view
+  std::vector<LightData> lights_;         // reused every frame
+  std::vector<struct RenderView> views_;  // reused every frame
 };
 
 // The cameras of the current scene as views, in render order (targets first); written against
 // the cameras layer in CameraViews.cpp, the render layer's one dependency on it.
 std::vector<RenderView> CollectCameraViews();
+// The same into a list the caller keeps (no allocation once it has grown).
+void CollectCameraViews(std::vector<RenderView>& views);
 
 }  // namespace tf
