@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/game/GameRunner.h"
 #include "app/game/InputScriptFile.h"
 #include "engine/input/InputSystem.h"
@@ -71,6 +73,7 @@ std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
   const auto trace = dir / (name + ".jsonl");
   GameOptions options;
   options.headless = true;
+  options.scene = "scenes/demo.json";  // its spinner logs a heading line
   options.frames = 90;
   options.inputScript = input.string();
   options.trace = trace.string();
@@ -88,7 +91,9 @@ std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
 }
 
 TEST(QaRun, TwoRunsOfTheSameScriptGiveIdenticalTraces) {
-  const auto dir = std::filesystem::temp_directory_path() / "toyforge_qa_test";
+  // One folder per process: test runs of several builds may share the machine.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("toyforge_qa_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "input.json") << R"({"steps": [
       {"frame": 10, "action": "press", "at": [640, 360]},
