@@ -15,6 +15,7 @@
 #include "shop/ShopRegistration.h"
 #include "ui/UiRegistration.h"
 #include "unpack/UnpackRegistration.h"
+#include "vfx/VfxRegistration.h"
 
 namespace tf {
 
@@ -39,6 +40,7 @@ void RegisterAllComponents() {
   RegisterUnpackComponents();
   RegisterAssemblyComponents();
   RegisterPaintComponents();
+  RegisterVfxComponents();
 }
 
 }  // namespace tf

@@ -3,6 +3,9 @@
 
 namespace tf {
 
+class DroppablePart;
+class ToyPin;
+class ToyPartPinned;
 class ToyPartsFrame;
 class ToyPack;
 

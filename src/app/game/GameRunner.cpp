@@ -50,6 +50,7 @@ GameRunner::GameRunner(const GameOptions& options)
 
 GameRunner::~GameRunner() {
   // The renderer unhooks itself; the device goes before the context it lives in.
+  autoplay_.reset();  // stops feeding input before the engine goes
   overlay_.reset();
   renderer_.reset();
   SetTextMeasure(nullptr);  // the font's metrics were installed for this run's UI
@@ -93,6 +94,10 @@ bool GameRunner::Start() {
       return false;
     }
     script_.Attach();
+  }
+  if (options_.autoplay) {
+    autoplay_ = std::make_unique<Autoplay>();
+    autoplay_->Attach();
   }
   if (!options_.trace.empty()) {
     if (!trace_.Open(options_.trace, error)) {

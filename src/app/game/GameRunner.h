@@ -4,6 +4,7 @@
 // runs frames.
 #include <memory>
 
+#include "app/game/Autoplay.h"
 #include "app/game/FpsOverlay.h"
 #include "app/game/Options.h"
 #include "app/game/TraceWriter.h"
@@ -29,6 +30,8 @@ class GameRunner {
   int Run();
 
   Engine& engine() { return *engine_; }
+  // The bot of an --autoplay run; null otherwise.
+  const Autoplay* autoplay() const { return autoplay_.get(); }
 
  private:
   bool OpenDisplay();
@@ -44,6 +47,7 @@ class GameRunner {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<FpsOverlay> overlay_;
   InputScript script_;
+  std::unique_ptr<Autoplay> autoplay_;  // --autoplay
   TraceWriter trace_;
 };
 

@@ -29,7 +29,7 @@ bool ParseDouble(const std::string& s, double& out) {
 const char* GameUsage() {
   return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
-         "                [--size WxH] [--screenshots DIR] [--shots N,M,...]\n"
+         "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -40,6 +40,7 @@ const char* GameUsage() {
          "  --size WxH     the window or offscreen size in pixels (default 1280x720)\n"
          "  --screenshots DIR  write PNG screenshots into DIR (F12 in the window)\n"
          "  --shots N,M    the frames to keep (default: the last frame of a headless run)\n"
+         "  --autoplay     a bot plays the stages, printing a line as it finishes each\n"
          "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
@@ -57,6 +58,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -1,0 +1,151 @@
+#include "app/game/Autoplay.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "flow/GameManager.h"
+#include "unpack/ToyPartsFrame.h"
+#include "unpack/ToyPin.h"
+
+namespace tf {
+
+namespace {
+constexpr int kMaxTriesPerPin = 3;  // a pin that does not take three taps is passed over
+const char* const kStages[] = {"Unpack", "Assemble", "Paint", "Shop"};
+
+bool IsStage(const std::string& state) {
+  return std::find(std::begin(kStages), std::end(kStages), state) != std::end(kStages);
+}
+}  // namespace
+
+Autoplay::Autoplay(uint32_t seed) : rng_(seed ? seed : 1) {}
+
+Autoplay::~Autoplay() {
+  Detach();
+}
+
+void Autoplay::Attach() {
+  if (!feeder_) feeder_ = InputSystem::Get().AddFeeder([this](InputSystem& in) { Feed(in); });
+}
+
+void Autoplay::Detach() {
+  if (feeder_) InputSystem::Get().RemoveFeeder(feeder_);
+  feeder_ = 0;
+}
+
+float Autoplay::Pause() {
+  // xorshift32: small, seeded, and independent of the game's own random numbers.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  const float u = static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+  return kMinPause + (kMaxPause - kMinPause) * u;
+}
+
+void Autoplay::Feed(InputSystem& in) {
+  Scene* scene = Scene::Current();
+  if (!scene) return;
+  const GameManager* flow = scene->FindObjectOfType<GameManager>(true);
+  if (!flow) return;
+  WatchFlow(*flow);
+  // A tap in progress is finished whatever the flow does meanwhile.
+  if (holding_) {
+    if (Time::frameCount() >= releaseFrame_) {
+      in.Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pressedAt_});
+      holding_ = false;
+      nextTapTime_ = Time::timeAsDouble() + Pause();
+    }
+    return;
+  }
+  if (flow->flowState() == "Unpack") PlayUnpack(in, *scene);
+}
+
+void Autoplay::WatchFlow(const GameManager& flow) {
+  const std::string state(flow.flowState());
+  if (state == lastState_) return;
+  if (IsStage(lastState_)) {
+    finished_.push_back(lastState_);
+    Log::Info("autoplay: {0} finished", lastState_);
+  }
+  lastState_ = state;
+}
+
+// --- Unpacking ---
+
+void Autoplay::PlayUnpack(InputSystem& in, Scene& scene) {
+  ToyPartsFrame* frame = scene.FindObjectOfType<ToyPartsFrame>();
+  if (!frame || !frame->started()) return;  // still in the pack
+  if (frame_.get() != frame) {
+    frame_ = frame;
+    tried_.clear();
+    nextTapTime_ = Time::timeAsDouble() + kSettle;
+  }
+  if (Time::timeAsDouble() < nextTapTime_) return;
+  ToyPin* pin = NextPin(*frame);
+  Vec2 at;
+  if (!pin || !AimAt(*pin, at)) return;
+  auto it = std::find_if(tried_.begin(), tried_.end(),
+                         [pin](const Tried& t) { return t.pin.get() == pin; });
+  if (it == tried_.end()) {
+    tried_.push_back({pin, 1});
+  } else {
+    ++it->count;
+  }
+  in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at});
+  in.Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+  holding_ = true;
+  pressedAt_ = at;
+  releaseFrame_ = Time::frameCount() + kHoldFrames;
+  ++taps_;
+}
+
+ToyPin* Autoplay::NextPin(const ToyPartsFrame& frame) {
+  for (const Ref<ToyPin>& ref : frame.pins) {
+    ToyPin* pin = ref.get();
+    if (!pin || !pin->object().activeInHierarchy() || !pin->started()) continue;
+    const Collider* c = pin->GetComponent<Collider>();
+    if (!c || !c->enabled()) continue;  // already tapped
+    auto it = std::find_if(tried_.begin(), tried_.end(),
+                           [pin](const Tried& t) { return t.pin.get() == pin; });
+    if (it != tried_.end() && it->count >= kMaxTriesPerPin) continue;
+    return pin;
+  }
+  return nullptr;
+}
+
+bool Autoplay::AimAt(const ToyPin& pin, Vec2& screen) {
+  const Camera* cam = Camera::main();
+  const Collider* c = pin.GetComponent<Collider>();
+  if (!cam || !c) return false;
+  // The pin's middle may sit inside its part; try along its length, head first, for a point
+  // where the pin is what the ray meets first.
+  const Transform& tf = pin.transform();
+  const Vec3 candidates[] = {c->bounds().center,
+                             tf.TransformPoint(Vec3{0, 0.7f, 0}),
+                             tf.TransformPoint(Vec3{0, -0.7f, 0}),
+                             tf.TransformPoint(Vec3{0, 0.4f, 0}),
+                             tf.TransformPoint(Vec3{0, -0.4f, 0}),
+                             tf.TransformPoint(Vec3{0, 0.9f, 0}),
+                             tf.TransformPoint(Vec3{0, -0.9f, 0})};
+  bool aimed = false;
+  for (const Vec3& world : candidates) {
+    const Vec3 p = cam->WorldToScreenPoint(world);
+    if (p.z <= 0) continue;
+    if (!aimed) {  // where the pin looks to be, if no point is clear of other colliders
+      screen = Vec2{p.x, p.y};
+      aimed = true;
+    }
+    RaycastHit hit;
+    if (Physics::Raycast(cam->ScreenPointToRay(Vec2{p.x, p.y}), hit) && hit.collider == c) {
+      screen = Vec2{p.x, p.y};
+      return true;
+    }
+  }
+  return aimed;
+}
+
+}  // namespace tf

@@ -1,0 +1,78 @@
+#pragma once
+// Autoplay: a bot that plays the stages the way a player would, through injected pointer input
+// only. Each frame, when input is sampled, it looks at the scene as a player looks at the
+// screen and feeds the presses and releases it decides on.
+//
+//   Unpack   once the frame is out of the pack, taps every pin of the frame in turn (press,
+//            release two frames later), pausing 0.3-0.6 s between taps.
+//
+// Stages it cannot play yet are left alone. Whenever the level flow leaves a stage it prints
+// one line, "autoplay: <stage> finished" (Log::Info). Pauses come from the bot's own seeded
+// random numbers, so a headless run repeats exactly and the game's random stream is untouched.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Vec.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Ref.h"
+#include "unpack/Fwd.h"
+
+namespace tf {
+
+class Scene;
+class GameManager;
+
+class Autoplay {
+ public:
+  explicit Autoplay(uint32_t seed = 1);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Starts and stops feeding the input system.
+  void Attach();
+  void Detach();
+
+  // The stages finished so far, in order ("Unpack", ...).
+  const std::vector<std::string>& finishedStages() const { return finished_; }
+  int taps() const { return taps_; }
+
+  // Seconds a player takes between two taps.
+  static constexpr float kMinPause = 0.3f, kMaxPause = 0.6f;
+  // Seconds a player waits for a new frame to settle before the first tap.
+  static constexpr float kSettle = 0.6f;
+  // Frames the pointer stays down in a tap.
+  static constexpr uint64_t kHoldFrames = 2;
+
+ private:
+  void Feed(InputSystem& in);
+  void WatchFlow(const GameManager& flow);
+  void PlayUnpack(InputSystem& in, Scene& scene);
+  // The pin to tap next: the first in the frame's order that can still be tapped.
+  ToyPin* NextPin(const ToyPartsFrame& frame);
+  // A screen point on the pin, preferably one where the main camera's ray meets the pin's own
+  // collider first; false when the pin is behind the camera.
+  static bool AimAt(const ToyPin& pin, Vec2& screen);
+  float Pause();
+
+  int feeder_ = 0;
+  uint32_t rng_;
+  std::string lastState_;
+  std::vector<std::string> finished_;
+  int taps_ = 0;
+
+  // Unpacking.
+  Ref<ToyPartsFrame> frame_;  // the frame being played
+  double nextTapTime_ = 0;
+  bool holding_ = false;
+  uint64_t releaseFrame_ = 0;
+  Vec2 pressedAt_{0.0f};
+  struct Tried {
+    Ref<ToyPin> pin;
+    int count;
+  };
+  std::vector<Tried> tried_;  // pins pressed that did not come out yet
+};
+
+}  // namespace tf

@@ -1,0 +1,106 @@
+// The autoplay bot on the first level of the game scene, headless: it waits for the frame to
+// come out of the pack, taps every pin through injected pointer input, and reports the
+// unpacking stage finished when the level flow moves on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Registration.h"
+#include "app/game/Autoplay.h"
+#include "app/game/Options.h"
+#include "core/Log.h"
+#include "engine/cameras/CameraServices.h"
+#include "engine/cameras/Screen.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/SceneFile.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/AssetPath.h"
+#include "engine/sdk/Sdk.h"
+#include "engine/ui/EventSystem.h"
+#include "flow/GameManager.h"
+#include "flow/LevelData.h"
+#include "unpack/ToyPartsFrame.h"
+#include "unpack/ToyPin.h"
+#include "vfx/VFXLight.h"
+#include "vfx/VFXLights.h"
+#include "vfx/VFXPanel.h"
+
+namespace tf {
+namespace {
+
+void ResetProcessState() {
+  InputSystem::Get().Reset();
+  PointerEvents::Get().Reset();
+  Sdk::ResetToOffline();
+  VFXLights::Lights().clear();
+  VFXLight::blocked = false;
+  VFXPanel::self.Reset();
+}
+
+TEST(AutoplayOption, IsOffUnlessAsked) {
+  std::string error;
+  EXPECT_FALSE(ParseGameOptions({}, error)->autoplay);
+  EXPECT_TRUE(ParseGameOptions({"--headless", "--autoplay"}, error)->autoplay);
+}
+
+TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
+  ResetProcessState();
+  RegisterAllComponents();
+  const AssetStore assets(DefaultAssetsRoot());
+  AssetPath::SetRoot(assets.root().string());
+  Screen::SetResolution(1280, 720);
+  LogCapture log;
+  {
+    Engine engine;
+    AttachInput(engine);
+    Physics::Install(engine);
+    AttachUi(engine);
+    AttachCameraServices(engine);
+    AttachSdkServices(engine);
+    const LoadResult loaded = LoadSceneFile(engine.scene(), assets, "scenes/game.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    GameManager* flow = engine.scene().FindObjectOfType<GameManager>(true);
+    ASSERT_NE(flow, nullptr);
+    ASSERT_EQ(flow->lvlIdx, 0);
+    ASSERT_FALSE(flow->levels.empty());
+    // Level 1 with its robot frame and the unpacking stage. The frame template is brought in
+    // through a template field of a holder object that never wakes.
+    const LoadResult holder = LoadSceneText(engine.scene(), assets, R"({"objects": [
+        {"id": "holder", "name": "Frame Holder", "active": false, "components": [
+          {"type": "ToyPin", "id": "holder.pin",
+           "fields": {"endsEffects": [{"template": "templates/frame_robot.json"}]}}]}]})",
+                                            "holder.json");
+    ASSERT_TRUE(holder) << holder.error;
+    LevelData level = *flow->levels[0];
+    level.frames = holder.roots[0]->GetComponent<ToyPin>()->endsEffects;
+    level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble;
+    flow->levels[0] = std::make_shared<LevelData>(level);
+
+    Autoplay bot;
+    bot.Attach();
+    size_t pins = 0;
+    const bool done = engine.RunUntil(
+        [&] {
+          if (const ToyPartsFrame* frame = engine.scene().FindObjectOfType<ToyPartsFrame>())
+            pins = frame->pins.size();
+          return !bot.finishedStages().empty();
+        },
+        60 * 60);
+    ASSERT_TRUE(done) << "flow state: " << flow->flowState();
+    EXPECT_EQ(bot.finishedStages().front(), "Unpack");
+    EXPECT_EQ(log.Count("autoplay: Unpack finished"), 1u);
+    // One tap per pin: every pin came out at the first try.
+    EXPECT_GT(pins, 0u);
+    EXPECT_EQ(static_cast<size_t>(bot.taps()), pins);
+    EXPECT_EQ(engine.scene().FindObjectOfType<ToyPartsFrame>(), nullptr);
+    EXPECT_NE(flow->flowState(), "Unpack");
+  }
+  ResetProcessState();
+}
+
+}  // namespace
+}  // namespace tf
