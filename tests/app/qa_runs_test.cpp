@@ -92,8 +92,8 @@ std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
 
 TEST(QaRun, TwoRunsOfTheSameScriptGiveIdenticalTraces) {
   // One folder per process: test runs of several builds may share the machine.
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("toyforge_qa_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("toyforge_qa_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "input.json") << R"({"steps": [
       {"frame": 10, "action": "press", "at": [640, 360]},

@@ -1,6 +1,7 @@
 #pragma once
 // What a field needs from the code loading, saving or copying it: the ids of the file being
 // read, the files it points at, and the handles of the tree being copied.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,13 +47,25 @@ class LoadContext {
   }
 
   // Other files; each reports its own failure and returns empty.
-  virtual HandleId LoadTemplate(std::string_view relPath, const std::string& pointer);
+  virtual HandleId LoadTemplate(std::string_view relPath, const std::string& pointer) {
+    return LoadTemplateFor(*this, relPath, pointer);
+  }
+  // Loads a template into the scene being loaded, reporting failures against reporter's file;
+  // files read outside a scene load (records on their own) cannot have templates.
+  virtual HandleId LoadTemplateFor(LoadContext& reporter, std::string_view relPath,
+                                   const std::string& pointer);
+  // The scene being loaded into, so records (which may hold its templates) are cached per
+  // scene (0: none).
+  virtual uint64_t sceneSerial() const { return 0; }
   std::shared_ptr<const void> LoadRecord(std::string_view relPath, std::type_index type,
                                          const std::string& pointer);
   std::shared_ptr<const void> LoadAsset(std::string_view relPath, std::type_index type,
                                         const std::string& pointer);
 
   virtual const AssetStore* assets() const { return nullptr; }
+  // A record read while this file loads; the scene loader forgets it again if the load fails,
+  // since the record may hold templates of that load.
+  virtual void RecordRead(std::type_index /*type*/, const std::string& /*path*/) {}
 
  private:
   std::string fileName_;

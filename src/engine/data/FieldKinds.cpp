@@ -339,8 +339,9 @@ bool LoadContext::FailWith(std::string error) {
   return false;
 }
 
-HandleId LoadContext::LoadTemplate(std::string_view, const std::string& pointer) {
-  Fail(pointer, "templates are not allowed here");
+HandleId LoadContext::LoadTemplateFor(LoadContext& reporter, std::string_view,
+                                      const std::string& pointer) {
+  reporter.Fail(pointer, "templates are not allowed here");
   return {};
 }
 

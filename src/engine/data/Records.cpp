@@ -15,15 +15,26 @@ std::unordered_map<const void*, std::string>& RecordPaths() {
   return *paths;
 }
 
-// Reads one record file: {"type": "<name>", "fields": {...}}.
+// Reads one record file: {"type": "<name>", "fields": {...}}. Templates a record names are
+// loaded into the scene whose file asked for the record (a level's frames and models), so a
+// record with templates can only be read from within a scene load.
 class RecordFileContext final : public LoadContext {
  public:
-  RecordFileContext(std::string file, const AssetStore& store)
-      : LoadContext(std::move(file)), store_(store) {}
+  RecordFileContext(std::string file, const AssetStore& store, LoadContext& outer)
+      : LoadContext(std::move(file)), store_(store), outer_(outer) {}
   const AssetStore* assets() const override { return &store_; }
+  HandleId LoadTemplateFor(LoadContext& reporter, std::string_view relPath,
+                           const std::string& pointer) override {
+    return outer_.LoadTemplateFor(reporter, relPath, pointer);
+  }
+  uint64_t sceneSerial() const override { return outer_.sceneSerial(); }
+  void RecordRead(std::type_index type, const std::string& path) override {
+    outer_.RecordRead(type, path);
+  }
 
  private:
   const AssetStore& store_;
+  LoadContext& outer_;
 };
 
 std::shared_ptr<void> ReadRecord(const RecordType& type, const std::string& path,
@@ -107,24 +118,27 @@ std::shared_ptr<const void> LoadContext::LoadRecord(std::string_view relPath, st
   if (std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
     return Fail(pointer, "bad record path \"" + path + "\": " + why), nullptr;
   }
-  AssetStore::CacheEntry& slot = store->CacheSlot(type, path);
+  // Records read during a scene load may hold that scene's templates: they are cached per scene.
+  const std::string key = sceneSerial() ? path + "#scene" + std::to_string(sceneSerial()) : path;
+  AssetStore::CacheEntry& slot = store->CacheSlot(type, key);
   if (slot.value) return slot.value;
   if (slot.loading) return Fail(pointer, "record \"" + path + "\" refers back to itself"), nullptr;
   std::string text, error;
   if (!store->ReadText(path, text, error)) {
-    store->ForgetSlot(type, path);
+    store->ForgetSlot(type, key);
     return Fail(pointer, "cannot read record \"" + path + "\": " + error), nullptr;
   }
   slot.loading = true;
-  RecordFileContext ctx(path, *store);
+  RecordFileContext ctx(path, *store, *this);
   std::shared_ptr<void> record = ReadRecord(*rec, path, text, ctx);
   if (!record) {
-    store->ForgetSlot(type, path);
+    store->ForgetSlot(type, key);
     FailWith(ctx.error());
     return nullptr;
   }
   slot.loading = false;
   slot.value = std::move(record);
+  RecordRead(type, key);
   return slot.value;
 }
 

@@ -21,6 +21,7 @@ struct Session {
   std::vector<HandleId> templates;     // template roots loaded by this call
   std::vector<std::string> openFiles;  // templates being read, to refuse cycles
   std::map<int, std::string> layers;   // user layer names the files give
+  std::vector<std::pair<std::type_index, std::string>> records;  // cached by this load
 };
 
 struct IdTarget {
@@ -56,16 +57,22 @@ class FileContext final : public LoadContext {
     return o ? &o->transform() : nullptr;
   }
   const AssetStore* assets() const override { return &session.store; }
-  HandleId LoadTemplate(std::string_view relPath, const std::string& pointer) override;
+  HandleId LoadTemplateFor(LoadContext& reporter, std::string_view relPath,
+                           const std::string& pointer) override;
+  uint64_t sceneSerial() const override { return session.scene.serial(); }
+  void RecordRead(std::type_index type, const std::string& key) override {
+    session.records.emplace_back(type, key);
+  }
 
   Session& session;
   std::unordered_map<std::string, IdTarget> ids;
 };
 
-HandleId FileContext::LoadTemplate(std::string_view relPath, const std::string& pointer) {
+HandleId FileContext::LoadTemplateFor(LoadContext& reporter, std::string_view relPath,
+                                      const std::string& pointer) {
   const std::string path(relPath);
   if (std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
-    Fail(pointer, "bad template path \"" + path + "\": " + why);
+    reporter.Fail(pointer, "bad template path \"" + path + "\": " + why);
     return {};
   }
   Transform& shelf = session.scene.templateRoot();
@@ -74,12 +81,12 @@ HandleId FileContext::LoadTemplate(std::string_view relPath, const std::string& 
   }
   if (std::find(session.openFiles.begin(), session.openFiles.end(), path) !=
       session.openFiles.end()) {
-    Fail(pointer, "template \"" + path + "\" contains itself");
+    reporter.Fail(pointer, "template \"" + path + "\" contains itself");
     return {};
   }
   std::string text, error;
   if (!session.store.ReadText(path, text, error)) {
-    Fail(pointer, "cannot read template \"" + path + "\": " + error);
+    reporter.Fail(pointer, "cannot read template \"" + path + "\": " + error);
     return {};
   }
   session.openFiles.push_back(path);
@@ -88,7 +95,7 @@ HandleId FileContext::LoadTemplate(std::string_view relPath, const std::string& 
   const bool ok = LoadDocument(sub, text, true, roots);
   session.openFiles.pop_back();
   if (!ok) {
-    FailWith(sub.error());
+    reporter.FailWith(sub.error());
     return {};
   }
   SceneObject* root = roots.front();
@@ -360,6 +367,9 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
   LoadResult result;
   HandleTable& table = HandleTable::Get();
   if (!ok) {
+    // Records read by this load may hold its templates, which go now.
+    for (const auto& [type, key] : s.records)
+      s.store.ForgetSlot(type, key);
     for (auto it = s.made.rbegin(); it != s.made.rend(); ++it) {
       if (auto* o = static_cast<SceneObject*>(table.Resolve(*it, HandleTable::Kind::Object)))
         s.scene.DestroyImmediateUnchecked(o);

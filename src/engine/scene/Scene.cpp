@@ -66,6 +66,8 @@ std::vector<Component*> Snapshot(const SceneObject& o) {
 }  // namespace
 
 Scene::Scene(bool playing) : playing_(playing) {
+  static uint64_t nextSerial = 0;
+  serial_ = ++nextSerial;
   SetPersistentCallInvoker(&InvokeBoundOperation);
   previousCurrent_ = gCurrent;
   gCurrent = this;

@@ -30,6 +30,8 @@ class Scene {
   static Scene* Current();
 
   bool playing() const { return playing_; }
+  // Unique for every scene made in this run (never reused, unlike an address).
+  uint64_t serial() const { return serial_; }
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   RoutineScheduler& routines() { return routines_; }
@@ -100,6 +102,7 @@ class Scene {
   static void Compact(std::vector<Component*>& list, bool fixed);
 
   bool playing_;
+  uint64_t serial_;
   bool tearingDown_ = false;
   FrameClock clock_;
   RoutineScheduler routines_;
