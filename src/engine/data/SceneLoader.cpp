@@ -401,7 +401,7 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
 
 LoadResult LoadSceneText(Scene& scene, const AssetStore& assets, std::string_view text,
                          std::string_view fileName) {
-  Session session{scene, assets, {}, {}, {}, {}};
+  Session session{scene, assets, {}, {}, {}, {}, {}};
   FileContext ctx(std::string(fileName), session);
   std::vector<SceneObject*> roots;
   bool ok = false;
