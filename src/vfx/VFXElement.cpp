@@ -9,7 +9,13 @@
 namespace tf {
 
 void VFXElement::Describe(TypeBuilder<VFXElement>& b) {
-  b.Field("image", &VFXElement::image).Field("paramName", &VFXElement::paramName);
+  b.Field("image", &VFXElement::image)
+      .Field("paramName", &VFXElement::paramName)
+      .Field("material", &VFXElement::material);
+}
+
+void VFXElement::Awake() {
+  if (material && image) image->material = material;
 }
 
 void VFXElement::OnValidate() {

@@ -32,6 +32,10 @@ void VFXFullscreen::Describe(TypeBuilder<VFXFullscreen>& b) {
 
 void VFXFullscreen::Awake() {
   image = GetComponent<RawImage>();
+  // Until the first Initialize the cover draws defaultShader at its resting values rather than
+  // a plain sheet over the whole screen. The class-wide material stays unset.
+  if (RawImage* raw = image.get(); raw && !raw->material && defaultShader)
+    raw->material = Material::Create(defaultShader);
 }
 
 void VFXFullscreen::OnValidate() {

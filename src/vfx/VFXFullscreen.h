@@ -43,6 +43,8 @@ class VFXFullscreen : public Component {
   // --- Scene data (editing aids) ---
   bool test = false;         // editing tool: preview the effect with defaultShader at testPos
   Vec2 testPos{0.0f, 0.0f};  // screen position of the preview
+  // The preview's shader; also what the cover draws, at its resting values, before any
+  // Initialize.
   std::shared_ptr<Shader> defaultShader;
 
   static void Describe(TypeBuilder<VFXFullscreen>& b);

@@ -1,6 +1,7 @@
 // The game's own scene (scenes/game.json), as the game binary opens it by default: it loads
-// without errors, every planned toy has its shelf, every stage camera reports when it goes live,
-// and a headless run of a few seconds hands the view to the first stage's camera cleanly.
+// without errors, every planned toy has its shelf and its level, every stage camera reports
+// when it goes live, a headless run of a few seconds hands the view to the first stage's camera
+// cleanly, and the bot unpacks the first toy and the flow moves on to painting it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "app/game/Autoplay.h"
 #include "app/game/GameRunner.h"
 #include "behaviours/RotateTo.h"
 #include "core/Log.h"
@@ -20,28 +22,44 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
+#include "flow/LevelData.h"
 #include "flow/OnBecomeLive.h"
+#include "paint/ModelPaintManager.h"
 #include "shop/ToyShop.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
+#include "unpack/ToyPack.h"
+#include "unpack/ToyPartsFrame.h"
+#include "unpack/ToyPin.h"
+#include "vfx/VFXFullscreen.h"
+#include "vfx/VFXLight.h"
+#include "vfx/VFXLights.h"
+#include "vfx/VFXPanel.h"
 
 namespace tf {
 namespace {
 
-// The planned toys, one per level in play order, and the model template of each.
+// The planned toys, one per level in play order: the model template of each, the name of the
+// parts frame its level unpacks (null: the level has no unpacking) and the level's stages.
 struct PlannedToy {
   const char* name;
   const char* model;
+  const char* frame;
+  LevelData::Stage stages;
 };
-constexpr PlannedToy kToys[] = {{"Robot", "templates/toys/robot.json"},
-                                {"Duck", "templates/toys/duck.json"},
-                                {"Rocket", "templates/toys/rocket.json"},
-                                {"Train", "templates/toys/train.json"}};
+constexpr PlannedToy kToys[] = {
+    {"Robot", "templates/toys/robot.json", "Robot Frame", LevelData::Stage::Unpack},
+    {"Duck", "templates/toys/duck.json", nullptr, LevelData::Stage::Paint},
+    {"Rocket", "templates/toys/rocket.json", nullptr, LevelData::Stage::Paint},
+    {"Train", "templates/toys/train.json", nullptr, LevelData::Stage::Paint}};
 constexpr size_t kToyCount = sizeof(kToys) / sizeof(kToys[0]);
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -60,14 +78,28 @@ class GameSceneTest : public ::testing::Test {
  protected:
   GameSceneTest() {
     RegisterAllComponents();
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
-    Sdk::ResetToOffline();
+    Reset();
   }
-  ~GameSceneTest() override {
+  ~GameSceneTest() override { Reset(); }
+  static void Reset() {
     InputSystem::Get().Reset();
     PointerEvents::Get().Reset();
     Sdk::ResetToOffline();
+    VFXPanel::self.Reset();
+    VFXFullscreen::image.Reset();
+    VFXFullscreen::material.reset();
+    VFXLights::Lights().clear();
+    VFXLight::blocked = false;
+  }
+
+  // A headless run of the game's scene as the binary makes it.
+  static GameOptions Headless(int frames) {
+    GameOptions options;  // the default scene is the game's
+    options.headless = true;
+    options.frames = frames;
+    options.width = 320;  // the flow does not depend on the picture's size
+    options.height = 180;
+    return options;
   }
 
   AssetStore assets{DefaultAssetsRoot()};
@@ -115,6 +147,73 @@ TEST_F(GameSceneTest, LoadsWithAShelfForEveryPlannedToy) {
   }
 }
 
+TEST_F(GameSceneTest, EveryLevelNamesItsStagesItsModelAndTheFramesItUnpacks) {
+  Engine engine;
+  AttachCameraServices(engine);
+  LogCapture log;
+  const LoadResult r = LoadSceneFile(engine.scene(), assets, "scenes/game.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  GameManager* game = engine.scene().FindObjectOfType<GameManager>(true);
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->levels.size(), kToyCount);
+
+  for (size_t i = 0; i < kToyCount; ++i) {
+    const PlannedToy& toy = kToys[i];
+    SCOPED_TRACE(toy.name);
+    ASSERT_TRUE(game->levels[i]);
+    const LevelData& level = *game->levels[i];
+    EXPECT_EQ(level.stages, toy.stages);
+    // The painting stage, which follows unpacking too, makes the toy's own model.
+    ASSERT_TRUE(level.paintable);
+    EXPECT_EQ(level.paintable.get()->name(), toy.name);
+
+    if (!toy.frame) {
+      EXPECT_TRUE(level.frames.empty());
+      continue;
+    }
+    // A playable frame: every part held by at least one pin, every pin tappable, and the
+    // effects the stage plays named.
+    ASSERT_EQ(level.frames.size(), 1u);
+    ASSERT_TRUE(level.frames[0]);
+    EXPECT_EQ(level.frames[0].get()->name(), toy.frame);
+    const ToyPartsFrame* frame = level.frames[0].get()->GetComponent<ToyPartsFrame>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->parts.empty());
+    for (const Ref<ToyPartPinned>& part : frame->parts) {
+      ASSERT_TRUE(part);
+      EXPECT_GE(part->pins.size(), 1u) << part->name();
+      EXPECT_LE(part->pins.size(), 3u) << part->name();
+    }
+    ASSERT_FALSE(frame->pins.empty());
+    for (const Ref<ToyPin>& pin : frame->pins) {
+      ASSERT_TRUE(pin);
+      EXPECT_NE(pin->GetComponent<Collider>(), nullptr) << pin->name();
+    }
+    EXPECT_FALSE(frame->endsEffects.empty());
+    EXPECT_TRUE(frame->detachEffect);
+    EXPECT_TRUE(frame->shaderBundle.shader);
+    EXPECT_EQ(frame->shaderBundle.propNames.progress, "_Progress");
+  }
+
+  // What the unpacking stage reaches for: the tap ring, the full-screen cover and one effect
+  // light, each drawn with a material that has the properties the code drives.
+  ASSERT_TRUE(VFXFullscreen::image);
+  ASSERT_EQ(VFXLights::Lights().size(), 1u);
+  const VFXPanel* panel = engine.scene().FindObjectOfType<VFXPanel>(true);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(panel->elements.empty());
+  ASSERT_TRUE(panel->elements[0] && panel->elements[0]->image);
+  const Image& ring = *panel->elements[0]->image;
+  ASSERT_TRUE(ring.material);
+  EXPECT_TRUE(ring.material->HasProperty(panel->elements[0]->paramName));
+  EXPECT_FALSE(ring.raycastTarget) << "the ring must not catch the taps it shows";
+  EXPECT_FALSE(VFXFullscreen::image->raycastTarget);
+  ASSERT_TRUE(game->toyPack);
+  EXPECT_TRUE(game->toyPack->animator);
+  EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
+  EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");
+}
+
 TEST_F(GameSceneTest, EveryStageCameraHasALiveNotifierAndTheTurningOnesWaitForTheTurn) {
   Engine engine;
   AttachCameraServices(engine);
@@ -150,12 +249,7 @@ TEST_F(GameSceneTest, EveryStageCameraHasALiveNotifierAndTheTurningOnesWaitForTh
 
 TEST_F(GameSceneTest, AHeadlessRunBringsTheFirstStageCameraOnWithoutErrors) {
   LogCapture log;
-  GameOptions options;  // the default scene is the game's
-  options.headless = true;
-  options.frames = 240;  // 4 s: the switch and its turn take about 3.2 s
-  options.width = 320;   // the flow does not depend on the picture's size
-  options.height = 180;
-  GameRunner runner(options);
+  GameRunner runner(Headless(240));  // 4 s: the switch and its turn take about 3.2 s
   ASSERT_TRUE(runner.Start());
   ASSERT_EQ(runner.Run(), 0);
 
@@ -163,16 +257,19 @@ TEST_F(GameSceneTest, AHeadlessRunBringsTheFirstStageCameraOnWithoutErrors) {
   GameManager* game = scene.FindObjectOfType<GameManager>(true);
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->lvlIdx, 0);
-  // Level 1 starts with assembly: its camera is on show, has finished its turn, and the stage
-  // has begun.
-  EXPECT_EQ(game->flowState(), "Assemble");
+  // Level 1 starts with unpacking: its camera is on show, has finished its turn, and the pack
+  // is playing its intro with the frame still inside.
+  EXPECT_EQ(game->flowState(), "Unpack");
   CameraDirector* director = CameraDirector::Main();
   ASSERT_NE(director, nullptr);
-  EXPECT_EQ(director->ActiveVirtualCamera(), game->asmblVC.get());
+  EXPECT_EQ(director->ActiveVirtualCamera(), game->unpackVC.get());
   EXPECT_FALSE(director->IsBlending());
-  RotateTo* turn = game->asmblVC->GetComponent<RotateTo>();
+  RotateTo* turn = game->unpackVC->GetComponent<RotateTo>();
   ASSERT_NE(turn, nullptr);
-  EXPECT_LT(AngleBetween(game->asmblVC->transform().localRotation(), turn->target), 0.01f);
+  EXPECT_LT(AngleBetween(game->unpackVC->transform().localRotation(), turn->target), 0.01f);
+  ASSERT_TRUE(game->toyPack && game->frame);
+  EXPECT_TRUE(game->toyPack->object().activeSelf());
+  EXPECT_FALSE(game->frame->object().activeSelf());
 
   // The screen: the tutorial hint has faded in, the counter shows no money, the no-levels
   // pane is hidden.
@@ -184,6 +281,43 @@ TEST_F(GameSceneTest, AHeadlessRunBringsTheFirstStageCameraOnWithoutErrors) {
   EXPECT_FALSE(gui->PaneNoLevels->activeSelf());
   ASSERT_TRUE(gui->panelMoney && gui->panelMoney->moneyText);
   EXPECT_EQ(gui->panelMoney->moneyText->text, "$ 0.0");
+
+  EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
+  EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");
+}
+
+TEST_F(GameSceneTest, TheBotUnpacksTheFirstToyAndTheFlowMovesOnToPaintingIt) {
+  LogCapture log;
+  GameOptions options = Headless(720);  // the intro ends near 6.5 s, the last part near 11.3 s
+  options.autoplay = true;
+  GameRunner runner(options);
+  ASSERT_TRUE(runner.Start());
+  ASSERT_EQ(runner.Run(), 0);
+
+  ASSERT_NE(runner.autoplay(), nullptr);
+  EXPECT_EQ(runner.autoplay()->finishedStages(), std::vector<std::string>{"Unpack"});
+  EXPECT_GE(runner.autoplay()->taps(), 10) << "one tap per pin of the robot frame";
+  EXPECT_EQ(log.Count("autoplay: Unpack finished"), 1u);
+
+  Scene& scene = runner.engine().scene();
+  GameManager* game = scene.FindObjectOfType<GameManager>(true);
+  ASSERT_NE(game, nullptr);
+  // The frame completed and went, the pack is hidden again, the effects are put away and the
+  // flow went on to painting the robot, on the painting camera.
+  EXPECT_FALSE(game->frame);
+  EXPECT_EQ(scene.FindObjectOfType<ToyPartsFrame>(), nullptr);
+  ASSERT_TRUE(game->toyPack);
+  EXPECT_FALSE(game->toyPack->object().activeSelf());
+  ASSERT_TRUE(VFXFullscreen::image);
+  EXPECT_FALSE(VFXFullscreen::image->object().activeSelf());
+  EXPECT_EQ(game->flowState(), "Paint");
+  EXPECT_EQ(game->lvlIdx, 0);
+  CameraDirector* director = CameraDirector::Main();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->ActiveVirtualCamera(), game->paintVC.get());
+  ASSERT_TRUE(game->paintingManager && game->paintingManager->modelGo);
+  EXPECT_EQ(game->paintingManager->modelGo->name().rfind("Robot", 0), 0u)
+      << game->paintingManager->modelGo->name();
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");
