@@ -33,7 +33,8 @@ void BM_PointerDispatch1000Colliders(benchmark::State& state) {
   engine.Step();
   InputSystem::Get().Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, {640, 360}});
   InputSystem::Get().BeginFrame();
-  for (auto _ : state) PointerEvents::Get().Dispatch();
+  for (auto _ : state)
+    PointerEvents::Get().Dispatch();
   InputSystem::Get().Reset();
   PointerEvents::Get().Reset();
 }

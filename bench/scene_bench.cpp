@@ -48,9 +48,11 @@ void ReportPerObject(benchmark::State& state, int64_t objects) {
 void BM_PerFrameWork(benchmark::State& state) {
   Engine engine;
   const int64_t n = state.range(0);
-  for (int64_t i = 0; i < n; ++i) engine.scene().CreateObject("M")->AddComponent<Mover>();
+  for (int64_t i = 0; i < n; ++i)
+    engine.scene().CreateObject("M")->AddComponent<Mover>();
   engine.Step();
-  for (auto _ : state) engine.Step();
+  for (auto _ : state)
+    engine.Step();
   ReportPerObject(state, n);
 }
 BENCHMARK(BM_PerFrameWork)->Arg(1000)->Arg(10000);
@@ -65,7 +67,8 @@ void BM_PerFrameWorkAndTimedRoutine(benchmark::State& state) {
     m->StartRoutine(HalveNow(m->acc, first(rng), rng));
   }
   engine.Step();
-  for (auto _ : state) engine.Step();
+  for (auto _ : state)
+    engine.Step();
   ReportPerObject(state, n);
 }
 BENCHMARK(BM_PerFrameWorkAndTimedRoutine)->Arg(1000)->Arg(10000);
@@ -78,7 +81,8 @@ void BM_RoutineEveryFrame(benchmark::State& state) {
     c->StartRoutine(EveryFrame(c->acc));
   }
   engine.Step();
-  for (auto _ : state) engine.Step();
+  for (auto _ : state)
+    engine.Step();
   ReportPerObject(state, n);
 }
 BENCHMARK(BM_RoutineEveryFrame)->Arg(1000)->Arg(10000);

@@ -24,12 +24,24 @@ struct Color {
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
-constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, Color c) { return c * s; }
-constexpr Color operator/(Color c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator+(Color x, Color y) {
+  return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(Color x, Color y) {
+  return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
+constexpr Color operator*(Color x, Color y) {
+  return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float s) {
+  return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, Color c) {
+  return c * s;
+}
+constexpr Color operator/(Color c, float s) {
+  return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 namespace colors {
 inline constexpr Color white{1.0f, 1.0f, 1.0f};
@@ -42,15 +54,27 @@ inline constexpr Color yellow{1.0f, 1.0f, 0.0f};
 inline constexpr Color gray{0.5f, 0.5f, 0.5f};
 }  // namespace colors
 
-constexpr Color LerpUnclamped(Color x, Color y, float t) { return x + (y - x) * t; }
-constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Clamp01(t)); }
+constexpr Color LerpUnclamped(Color x, Color y, float t) {
+  return x + (y - x) * t;
+}
+constexpr Color Lerp(Color x, Color y, float t) {
+  return LerpUnclamped(x, y, Clamp01(t));
+}
 
-constexpr Color Clamp01(Color c) { return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)}; }
+constexpr Color Clamp01(Color c) {
+  return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)};
+}
 
-inline Vec4 ToVec4(Color c) { return Vec4{c.r, c.g, c.b, c.a}; }
-inline Color FromVec4(Vec4 v) { return Color{v.x, v.y, v.z, v.w}; }
+inline Vec4 ToVec4(Color c) {
+  return Vec4{c.r, c.g, c.b, c.a};
+}
+inline Color FromVec4(Vec4 v) {
+  return Color{v.x, v.y, v.z, v.w};
+}
 
-constexpr Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+constexpr Color WithAlpha(Color c, float alpha) {
+  return {c.r, c.g, c.b, alpha};
+}
 
 // Channel-wise match within 1e-5.
 inline bool Approximately(Color x, Color y) {

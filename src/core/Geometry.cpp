@@ -16,7 +16,9 @@ bool Plane::Raycast(const Ray& ray, float& enter) const {
   return enter > 0.0f;
 }
 
-void Bounds::Encapsulate(Vec3 point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(Vec3 point) {
+  SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
   SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
@@ -28,7 +30,9 @@ bool Bounds::Contains(Vec3 p) const {
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
-Vec3 Bounds::ClosestPoint(Vec3 p) const { return glm::clamp(p, min(), max()); }
+Vec3 Bounds::ClosestPoint(Vec3 p) const {
+  return glm::clamp(p, min(), max());
+}
 
 bool Bounds::Intersects(const Bounds& other) const {
   const Vec3 lo = min();
@@ -72,7 +76,8 @@ Bounds Bounds::Transformed(const Mat4& m) const {
   out.center = Vec3{m * Vec4{center, 1.0f}};
   for (int row = 0; row < 3; ++row) {
     float e = 0.0f;
-    for (int col = 0; col < 3; ++col) e += std::fabs(m[col][row]) * extents[col];
+    for (int col = 0; col < 3; ++col)
+      e += std::fabs(m[col][row]) * extents[col];
     out.extents[row] = e;
   }
   return out;

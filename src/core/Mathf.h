@@ -15,11 +15,19 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 // General tolerance for "is this effectively zero" checks.
 inline constexpr float kEpsilon = 1e-6f;
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+constexpr float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
 
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+constexpr float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+constexpr float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
 // Where v sits between a and b, clamped to 0..1; 0 for an empty range.
 constexpr float InverseLerp(float a, float b, float v) {
@@ -27,7 +35,9 @@ constexpr float InverseLerp(float a, float b, float v) {
 }
 
 // 1 for zero and positive values, -1 otherwise.
-constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+constexpr float Sign(float v) {
+  return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // Steps current towards target by at most maxDelta without overshooting.
 // A negative maxDelta pushes away from the target.

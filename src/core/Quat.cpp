@@ -124,7 +124,9 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
   return Normalized(a * wa + b * wb);
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+  return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 Quat Lerp(Quat a, Quat b, float t) {
   t = Clamp01(t);

@@ -90,12 +90,24 @@ struct RoutineWait {
   void await_resume() const noexcept {}
 };
 
-inline RoutineWait WaitNextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline RoutineWait WaitSeconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
-inline RoutineWait WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline RoutineWait WaitFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
-inline RoutineWait WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-inline RoutineWait WaitWhile(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+inline RoutineWait WaitNextFrame() {
+  return {WaitKind::NextFrame, 0, {}};
+}
+inline RoutineWait WaitSeconds(double seconds) {
+  return {WaitKind::Seconds, seconds, {}};
+}
+inline RoutineWait WaitEndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
+inline RoutineWait WaitFixedStep() {
+  return {WaitKind::FixedStep, 0, {}};
+}
+inline RoutineWait WaitUntil(std::function<bool()> p) {
+  return {WaitKind::Until, 0, std::move(p)};
+}
+inline RoutineWait WaitWhile(std::function<bool()> p) {
+  return {WaitKind::While, 0, std::move(p)};
+}
 
 // Anything that runs routines derives from this; the scheduler keeps the list of its routines
 // so they can all be stopped together.

@@ -78,7 +78,8 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::StopAll(RoutineOwner& owner) {
   // Finish edits the owner's list, so walk a copy.
   std::vector<RoutineId> ids = owner.routines_;
-  for (RoutineId id : ids) Stop(id);
+  for (RoutineId id : ids)
+    Stop(id);
 }
 
 void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {
@@ -190,13 +191,15 @@ void RoutineScheduler::RunFramePhase() {
 void RoutineScheduler::RunFixedStep() {
   fixedPass_.clear();
   fixedPass_.swap(fixedWaits_);
-  for (const Pending& p : fixedPass_) Resume(p.id);
+  for (const Pending& p : fixedPass_)
+    Resume(p.id);
 }
 
 void RoutineScheduler::RunEndOfFrame() {
   endPass_.clear();
   endPass_.swap(endWaits_);
-  for (const Pending& p : endPass_) Resume(p.id);
+  for (const Pending& p : endPass_)
+    Resume(p.id);
 }
 
 }  // namespace tf

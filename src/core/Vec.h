@@ -37,12 +37,24 @@ inline constexpr Vec3 back{0.0f, 0.0f, -1.0f};
 // Vectors shorter than this count as zero when a direction is needed.
 inline constexpr float kMinDirectionLength = 1e-5f;
 
-inline float Dot(Vec3 a, Vec3 b) { return glm::dot(a, b); }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return glm::cross(a, b); }
-inline float SqrLength(Vec3 v) { return glm::dot(v, v); }
-inline float Length(Vec3 v) { return glm::length(v); }
-inline float Distance(Vec3 a, Vec3 b) { return glm::length(b - a); }
-inline Vec3 Scale(Vec3 a, Vec3 b) { return a * b; }
+inline float Dot(Vec3 a, Vec3 b) {
+  return glm::dot(a, b);
+}
+inline Vec3 Cross(Vec3 a, Vec3 b) {
+  return glm::cross(a, b);
+}
+inline float SqrLength(Vec3 v) {
+  return glm::dot(v, v);
+}
+inline float Length(Vec3 v) {
+  return glm::length(v);
+}
+inline float Distance(Vec3 a, Vec3 b) {
+  return glm::length(b - a);
+}
+inline Vec3 Scale(Vec3 a, Vec3 b) {
+  return a * b;
+}
 
 // Unit vector along v, or zero when v is too short to have a direction.
 inline Vec3 Normalized(Vec3 v) {
@@ -50,8 +62,12 @@ inline Vec3 Normalized(Vec3 v) {
   return len < kMinDirectionLength ? vec3::zero : v / len;
 }
 
-inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
 // Moves current in a straight line towards target by at most maxDelta.
 inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
@@ -77,19 +93,33 @@ inline Vec3 Project(Vec3 v, Vec3 onNormal) {
   return onNormal * (Dot(v, onNormal) / sq);
 }
 
-inline Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
+inline Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
+  return v - Project(v, planeNormal);
+}
 
-inline float Dot(Vec2 a, Vec2 b) { return glm::dot(a, b); }
-inline float SqrLength(Vec2 v) { return glm::dot(v, v); }
-inline float Length(Vec2 v) { return glm::length(v); }
-inline float Distance(Vec2 a, Vec2 b) { return glm::length(b - a); }
+inline float Dot(Vec2 a, Vec2 b) {
+  return glm::dot(a, b);
+}
+inline float SqrLength(Vec2 v) {
+  return glm::dot(v, v);
+}
+inline float Length(Vec2 v) {
+  return glm::length(v);
+}
+inline float Distance(Vec2 a, Vec2 b) {
+  return glm::length(b - a);
+}
 
 inline Vec2 Normalized(Vec2 v) {
   const float len = Length(v);
   return len < kMinDirectionLength ? Vec2{0.0f, 0.0f} : v / len;
 }
 
-inline Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+inline Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
 }  // namespace tf

@@ -14,8 +14,8 @@ TEST(Layers, BuiltInAndUserLayersByNameAndIndex) {
   struct Case {
     const char* name;
     int index;
-  } cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5}, {"Painting", 8},
-               {"Mine", -1},   {"", -1},              {"default", -1}};
+  } cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"UI", 5}, {"Painting", 8}, {"Mine", -1},
+               {"", -1},       {"default", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(Layers::NameToLayer(c.name), c.index) << c.name;
     if (c.index >= 0) {
