@@ -1,28 +1,21 @@
 #include "engine/render/Light.h"
 
+#include "engine/render/EnabledList.h"
+
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
-
-namespace {
-std::vector<Light*>& Enabled() {
-  static auto* list = new std::vector<Light*>();  // outlives every light
-  return *list;
-}
-}  // namespace
 
 Light::~Light() {
   Unlist();
 }
 
 const std::vector<Light*>& Light::enabledLights() {
-  return Enabled();
+  return EnabledList<Light, &Light::listIndex_>::Items();
 }
 
 void Light::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(Enabled().size());
-  Enabled().push_back(this);
+  EnabledList<Light, &Light::listIndex_>::Add(*this);
 }
 
 void Light::OnDisable() {
@@ -30,12 +23,7 @@ void Light::OnDisable() {
 }
 
 void Light::Unlist() {
-  if (listIndex_ < 0) return;
-  auto& list = Enabled();
-  list.erase(list.begin() + listIndex_);
-  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i)
-    list[i]->listIndex_ = static_cast<int>(i);
-  listIndex_ = -1;
+  EnabledList<Light, &Light::listIndex_>::Remove(*this);
 }
 
 LightData Light::data() const {

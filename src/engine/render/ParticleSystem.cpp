@@ -1,6 +1,8 @@
 // ParticleSystem: playing, emission and the per-frame simulation.
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/EnabledList.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +13,6 @@ namespace tf {
 
 namespace {
 constexpr float kGravity = 9.81f;
-std::vector<ParticleSystem*>& Enabled() {
-  static auto* list = new std::vector<ParticleSystem*>();  // outlives every system
-  return *list;
-}
 }  // namespace
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
@@ -42,13 +40,11 @@ ParticleSystem::~ParticleSystem() {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
-  return Enabled();
+  return EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Items();
 }
 
 void ParticleSystem::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(Enabled().size());
-  Enabled().push_back(this);
+  EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Add(*this);
 }
 
 void ParticleSystem::OnDisable() {
@@ -56,12 +52,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Unlist() {
-  if (listIndex_ < 0) return;
-  auto& list = Enabled();
-  list.erase(list.begin() + listIndex_);
-  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i)
-    list[i]->listIndex_ = static_cast<int>(i);
-  listIndex_ = -1;
+  EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Remove(*this);
 }
 
 void ParticleSystem::Awake() {

@@ -1,29 +1,22 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/EnabledList.h"
+
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
-
-namespace {
-std::vector<Renderer*>& Enabled() {
-  static auto* list = new std::vector<Renderer*>();  // outlives every renderer
-  return *list;
-}
-}  // namespace
 
 Renderer::~Renderer() {
   Unlist();
 }
 
 const std::vector<Renderer*>& Renderer::enabledRenderers() {
-  return Enabled();
+  return EnabledList<Renderer, &Renderer::listIndex_>::Items();
 }
 
 void Renderer::OnEnable() {
-  if (listIndex_ >= 0) return;
-  listIndex_ = static_cast<int>(Enabled().size());
-  Enabled().push_back(this);
+  EnabledList<Renderer, &Renderer::listIndex_>::Add(*this);
 }
 
 void Renderer::OnDisable() {
@@ -31,13 +24,7 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::Unlist() {
-  if (listIndex_ < 0) return;
-  auto& list = Enabled();
-  // Keeps enabling order, which is the draw order within a queue.
-  list.erase(list.begin() + listIndex_);
-  for (size_t i = static_cast<size_t>(listIndex_); i < list.size(); ++i)
-    list[i]->listIndex_ = static_cast<int>(i);
-  listIndex_ = -1;
+  EnabledList<Renderer, &Renderer::listIndex_>::Remove(*this);
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
