@@ -9,13 +9,7 @@
 namespace tf {
 
 void VFXElement::Describe(TypeBuilder<VFXElement>& b) {
-  b.Field("image", &VFXElement::image)
-      .Field("paramName", &VFXElement::paramName)
-      .Field("material", &VFXElement::material);
-}
-
-void VFXElement::Awake() {
-  if (material && image) image->material = material;
+  b.Field("image", &VFXElement::image).Field("paramName", &VFXElement::paramName);
 }
 
 void VFXElement::OnValidate() {

@@ -7,6 +7,7 @@
 #include "core/Color.h"
 #include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Fwd.h"
 
@@ -37,7 +38,9 @@ class Graphic : public Component {
 // The fields every graphic shares, for the Describe of each graphic type.
 template <typename T>
 void DescribeGraphic(TypeBuilder<T>& b) {
-  b.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+  b.Field("color", &Graphic::color)
+      .Field("material", &Graphic::material)
+      .Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace tf

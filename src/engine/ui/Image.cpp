@@ -1,15 +1,18 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
 namespace tf {
 
 void Image::Describe(TypeBuilder<Image>& b) {
   DescribeGraphic(b);
-  b.Field("preserveAspect", &Image::preserveAspect);
+  b.Field("sprite", &Image::sprite).Field("preserveAspect", &Image::preserveAspect);
 }
 
 void RawImage::Describe(TypeBuilder<RawImage>& b) {
   DescribeGraphic(b);
-  b.Field("uvRect", &RawImage::uvRect);
+  b.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
 }
 
 }  // namespace tf
