@@ -31,6 +31,19 @@ std::shared_ptr<const T> Cached(const AssetStore& store, const std::string& path
   return asset;
 }
 
+// Reads an asset file that must hold one JSON object; false with error set otherwise.
+bool ReadJsonObject(const AssetStore& store, const std::string& path, Json& doc,
+                    std::string& error) {
+  std::string text;
+  if (!store.ReadText(path, text, error)) return false;
+  doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = path + ": /: expected a JSON object";
+    return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const Shader> ReadShader(const AssetStore& store, const std::string& path,
                                          std::string& error) {
   std::string text;
@@ -62,14 +75,12 @@ std::shared_ptr<const Texture2D> ReadImage(const AssetStore& store, const std::s
 // built-ins "white", "black", "gray"; null clears it.
 std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std::string& path,
                                              std::string& error) {
-  std::string text;
-  if (!store.ReadText(path, text, error)) return nullptr;
-  const Json doc = Json::parse(text, nullptr, false);
+  Json doc;
+  if (!ReadJsonObject(store, path, doc, error)) return nullptr;
   auto fail = [&](const std::string& at, const std::string& what) {
     error = path + ": " + at + ": " + what;
     return nullptr;
   };
-  if (doc.is_discarded() || !doc.is_object()) return fail("/", "expected a JSON object");
   if (!doc.contains("shader") || !doc["shader"].is_string()) {
     return fail("/shader", "expected the shader's path");
   }
@@ -137,14 +148,12 @@ std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::str
     sprite->assetPath = path;
     return sprite;
   }
-  std::string text;
-  if (!store.ReadText(path, text, error)) return nullptr;
-  const Json doc = Json::parse(text, nullptr, false);
+  Json doc;
+  if (!ReadJsonObject(store, path, doc, error)) return nullptr;
   auto fail = [&](const std::string& at, const std::string& what) {
     error = path + ": " + at + ": " + what;
     return nullptr;
   };
-  if (doc.is_discarded() || !doc.is_object()) return fail("/", "expected a JSON object");
   if (!doc.contains("texture") || !doc["texture"].is_string()) {
     return fail("/texture", "expected the image's path");
   }
