@@ -17,12 +17,14 @@ using Hook = void (Component::*)();
 
 void Send(SceneObject* target, Hook hook) {
   if (!target) return;
-  // A callback may add components; walk a snapshot, re-checking each one still exists.
-  std::vector<Ref<Component>> receivers;
+  // A callback may add components; walk a snapshot, re-checking each one still exists. The
+  // snapshot's storage is kept between calls (callbacks never dispatch pointer events).
+  static std::vector<Ref<Component>> receivers;
+  receivers.clear();
   for (const auto& c : target->components())
     receivers.emplace_back(c.get());
-  for (const Ref<Component>& r : receivers) {
-    Component* c = r.get();
+  for (size_t i = 0; i < receivers.size(); ++i) {
+    Component* c = receivers[i].get();
     if (c && c->enabled() && c->started() && c->object().activeInHierarchy()) (c->*hook)();
   }
 }
