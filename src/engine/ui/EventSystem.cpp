@@ -107,17 +107,28 @@ void CollectHits(const Transform& t, const Canvas* root, HitQuery& q) {
 }
 }  // namespace
 
-std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
-  LayoutUi(scene_, false);
-  std::vector<Candidate> found;
+namespace {
+// Topmost first: overlay canvases over world-space ones, then higher sorting order, then later
+// in tree order.
+bool Above(const Candidate& a, const Candidate& b) {
+  if (a.overlay != b.overlay) return a.overlay;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.treeIndex > b.treeIndex;
+}
+
+void CollectCandidates(Scene& scene, Vec2 screen, std::vector<Candidate>& found) {
+  LayoutUi(scene, false);
+  found.clear();
   HitQuery q{screen, Ray{Vec3{screen, kOverlayRayStart}, vec3::forward}, Camera::main(), &found};
-  for (const Transform* root : scene_.roots())
+  for (const Transform* root : scene.roots())
     CollectHits(*root, nullptr, q);
-  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.overlay != b.overlay) return a.overlay;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.treeIndex > b.treeIndex;
-  });
+}
+}  // namespace
+
+std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
+  std::vector<Candidate> found;
+  CollectCandidates(scene_, screen, found);
+  std::stable_sort(found.begin(), found.end(), Above);
   std::vector<UiHit> hits;
   hits.reserve(found.size());
   for (const Candidate& c : found)
@@ -126,8 +137,15 @@ std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
 }
 
 SceneObject* EventSystem::Raycast(Vec2 screen) {
-  const std::vector<UiHit> hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : &hits.front().graphic->object();
+  // Runs every frame: only the topmost hit is needed, so no sort and no new storage. The first
+  // candidate that nothing is above is the one a stable sort would put first.
+  static std::vector<Candidate> candidates;  // the main thread's; kept between frames
+  CollectCandidates(scene_, screen, candidates);
+  if (candidates.empty()) return nullptr;
+  const Candidate* top = &candidates.front();
+  for (const Candidate& c : candidates)
+    if (Above(c, *top)) top = &c;
+  return &top->hit.graphic->object();
 }
 
 // --- Pointer event delivery ---
