@@ -321,21 +321,48 @@ std::string ComponentTypeName(const Component& c) {
   return n.empty() ? std::string("component of an unregistered type") : n;
 }
 
+namespace {
+// An error is one line whatever the data held: keys, ids and names quoted from a file may
+// contain control characters, which are written as escapes.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+}  // namespace
+
 bool LoadContext::Fail(const std::string& pointer, std::string_view message) {
   if (error_.empty()) {
-    error_ = fileName_ + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " +
-             std::string(message);
+    error_ = OneLine(fileName_ + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " +
+                     std::string(message));
   }
   return false;
 }
 
 bool LoadContext::FailFile(std::string_view message) {
-  if (error_.empty()) error_ = fileName_ + ": " + std::string(message);
+  if (error_.empty()) error_ = OneLine(fileName_ + ": " + std::string(message));
   return false;
 }
 
 bool LoadContext::FailWith(std::string error) {
-  if (error_.empty()) error_ = std::move(error);
+  if (error_.empty()) error_ = OneLine(error);
   return false;
 }
 

@@ -103,6 +103,8 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
       {"[]", "scenes/bad.json: /: expected an object, got an array"},
       {"{}", "scenes/bad.json: /: missing \"objects\""},
       {R"({"objects": [], "extra": 1})", "scenes/bad.json: /extra: unknown key"},
+      // A key with a line break still gives a one-line message.
+      {"{\"objects\": [], \"ex\\ntra\": 1}", "scenes/bad.json: /ex\\ntra: unknown key"},
       {R"({"objects": [{"id": "a", "colour": 1}]})",
        "scenes/bad.json: /objects/0/colour: unknown key"},
       {R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
