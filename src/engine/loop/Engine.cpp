@@ -8,14 +8,28 @@ namespace {
 // Fixed steps are counted in game time, which is a sum of deltas: allow for its rounding so
 // 0.1 s frames give exactly five 0.02 s steps.
 constexpr double kStepTolerance = 1e-9;
+// Live engines in the order made; engines may end in any order.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
     : config_(config), scene_(std::make_unique<Scene>(config.playing)) {
   scene_->clock().fixedDeltaTime = config_.fixedStep;
+  LiveEngines().push_back(this);
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  auto& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Engine* Engine::Running() {
+  const auto& live = LiveEngines();
+  return live.empty() ? nullptr : live.back();
+}
 
 void Engine::AddPhaseHook(FramePhase phase, Hook hook) {
   hooks_[static_cast<int>(phase)].push_back(std::move(hook));

@@ -45,6 +45,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // The engine the static facades (Input, Physics, Camera::main(), Time) forward to: the most
+  // recently made engine that is still alive; null when there is none.
+  static Engine* Running();
+
   Scene& scene() { return *scene_; }
   const EngineConfig& config() const { return config_; }
   FrameClock& clock() { return scene_->clock(); }
