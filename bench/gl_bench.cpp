@@ -1,13 +1,10 @@
 // The OpenGL device headless (EGL, Mesa's llvmpipe): frames of 200 lit objects and 50 UI
 // elements at 1280x720, with draw calls, state changes and heap allocations per frame.
 //
-// Sections: allocation counting; the scene; benchmarks.
+// Sections: the scene; benchmarks.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCount.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -25,48 +22,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
-// --- Allocation counting ---
-// Counts global operator new calls while enabled, which only these benchmarks do, inside their
-// timed loops; everywhere else the replacement is a plain malloc.
-#if defined(__GNUC__) && !defined(__clang__)
-// The replacements pair malloc with free; GCC cannot see that once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<bool> countAllocations{false};
-std::atomic<int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (countAllocations.load(std::memory_order_relaxed))
-    allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 namespace tf {
 namespace {
 
-class CountAllocations {
- public:
-  CountAllocations() { countAllocations = true; }
-  ~CountAllocations() { countAllocations = false; }
-};
+using bench::CountAllocations;
 
 // --- The scene ---
 
@@ -186,7 +145,7 @@ void BM_GlSceneFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
-  allocations = 0;
+  bench::ResetAllocations();
   for (auto _ : state) {
     {
       CountAllocations counting;
@@ -194,7 +153,7 @@ void BM_GlSceneFrame(benchmark::State& state) {
     }
     s.Finish();
   }
-  Report(state, s.device->lastFrameStats(), allocations.load());
+  Report(state, s.device->lastFrameStats(), bench::Allocations());
 }
 BENCHMARK(BM_GlSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -210,7 +169,7 @@ void BM_GlDeviceDrawLoop(benchmark::State& state) {
   CameraData camera;
   camera.view = cam->viewMatrix();
   camera.projection = cam->projectionMatrix();
-  allocations = 0;
+  bench::ResetAllocations();
   for (auto _ : state) {
     {
       CountAllocations counting;
@@ -225,7 +184,7 @@ void BM_GlDeviceDrawLoop(benchmark::State& state) {
     }
     s.Finish();
   }
-  Report(state, d.lastFrameStats(), allocations.load());
+  Report(state, d.lastFrameStats(), bench::Allocations());
 }
 BENCHMARK(BM_GlDeviceDrawLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
