@@ -14,8 +14,15 @@ std::atomic<bool> counting{false};
 std::atomic<int64_t> allocations{0};
 }  // namespace
 
+// Every counted allocation passes here: a debugger breakpoint on it shows where a frame
+// allocates (gdb: break tf_counted_allocation, then bt).
+extern "C" __attribute__((noinline)) void tf_counted_allocation() {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  asm volatile("");
+}
+
 void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (counting.load(std::memory_order_relaxed)) tf_counted_allocation();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
