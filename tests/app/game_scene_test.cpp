@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Registration.h"
@@ -14,6 +15,7 @@
 #include "app/game/GameRunner.h"
 #include "behaviours/RotateTo.h"
 #include "core/Log.h"
+#include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/VirtualCamera.h"
@@ -26,6 +28,7 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -284,6 +287,37 @@ TEST_F(GameSceneTest, AHeadlessRunBringsTheFirstStageCameraOnWithoutErrors) {
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");
+}
+
+TEST_F(GameSceneTest, TheOpeningShowsTheFirstStageAndNoOtherCameraGoesLive) {
+  GameRunner runner(Headless(1));
+  ASSERT_TRUE(runner.Start());
+  Engine& engine = runner.engine();
+  GameManager* game = engine.scene().FindObjectOfType<GameManager>(true);
+  ASSERT_NE(game, nullptr);
+  // Every stage camera's live event, as the frame it came in.
+  std::vector<std::pair<std::string, uint64_t>> live;
+  for (const Ref<VirtualCamera>& vc :
+       {game->unpackVC, game->asmblVC, game->paintVC, game->shelfVC}) {
+    ASSERT_TRUE(vc);
+    OnBecomeLive* notifier = vc->GetComponent<OnBecomeLive>();
+    ASSERT_NE(notifier, nullptr);
+    const std::string name = vc->object().name();
+    notifier->onBecomeLive.AddListener(
+        [&live, name] { live.emplace_back(name, Time::frameCount()); });
+  }
+
+  engine.Step();
+  CameraDirector* director = CameraDirector::Main();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->ActiveVirtualCamera(), game->unpackVC.get());
+  EXPECT_FALSE(director->IsBlending()) << "the opening cuts to the first stage's view";
+  const Transform& shown = Camera::main()->transform();
+  EXPECT_LT(glm::length(shown.position() - game->unpackVC->transform().position()), 1e-4f);
+  EXPECT_LT(AngleBetween(shown.rotation(), game->unpackVC->transform().rotation()), 0.1f);
+
+  engine.Run(120);  // through the unpack camera's turn
+  EXPECT_EQ(live, (std::vector<std::pair<std::string, uint64_t>>{{"Unpack VC", 2}}));
 }
 
 TEST_F(GameSceneTest, TheBotUnpacksTheFirstToyAndTheFlowMovesOnToPaintingIt) {

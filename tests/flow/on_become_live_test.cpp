@@ -68,7 +68,12 @@ TEST_F(OnBecomeLiveTest, RaisesLiveOnceForTheShownCameraAndNothingForTheOthers) 
   LiveCamera& a = AddLiveCamera(0, "Unpack VC", 10);
   LiveCamera& b = AddLiveCamera(1, "Shelf VC", 0);
 
-  engine.Step();  // the director's first pick is a cut, so A is live on the first frame
+  // The director makes its first pick after the first frame's per-frame work, as a cut: no
+  // camera is live during that frame, and A is live from the second.
+  engine.Step();
+  EXPECT_EQ(a.live, 0);
+  EXPECT_EQ(b.live, 0);
+  engine.Step();
   EXPECT_EQ(a.live, 1);
   EXPECT_TRUE(a.notifier->IsBecomeLive());
   EXPECT_FALSE(b.notifier->IsBecomeLive());

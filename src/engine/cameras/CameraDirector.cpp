@@ -70,7 +70,9 @@ void CameraDirector::Start() {
     output_.nearClipPlane = cam->nearClipPlane;
     output_.farClipPlane = cam->farClipPlane;
   }
-  LateUpdate(0.0f);
+  // No pick yet: the first one comes in this frame's LateUpdate phase, after every first-frame
+  // hook and per-frame update has run, so the camera the scene's own start-up raises is the
+  // first one shown (cut to) and no camera is live before the scene has chosen one.
 }
 
 VirtualCamera* CameraDirector::Choose() const {

@@ -68,8 +68,9 @@ class CameraDirector : public Component {
   SceneEvent<Ref<VirtualCamera>, Ref<VirtualCamera>> onCameraActivated;
 
   // --- Frame work ---
-  // The first pick happens on the director's first frame, so it is already there when other
-  // components' first-frame code asks.
+  // The first pick happens in the LateUpdate phase of the director's first frame, after that
+  // frame's first-frame hooks and updates: until then no camera is active or live, and the
+  // camera that start-up code raises is cut to rather than blended to from another.
   void Start() override;
   // Picks, blends and moves the camera by deltaTime seconds of game time.
   void LateUpdate(float deltaTime);

@@ -133,6 +133,52 @@ TEST_F(DirectorTest, OnATieTheMostRecentlyRaisedCameraWins) {
   }
 }
 
+// Start-up code that raises a camera in its first-frame hook, as a game's flow does, and notes
+// what the director reports at that moment and during the first frame's per-frame work.
+class StartUpRaise : public Component {
+ public:
+  Ref<VirtualCamera> raise;
+  Ref<VirtualCamera> other;
+  CameraDirector* director = nullptr;
+  std::vector<std::string> seen;  // what was live, hook by hook
+  void Start() override {
+    Note("start");
+    raise->SetPriority(5);
+  }
+  void Update() override { Note("update"); }
+
+ private:
+  void Note(const std::string& when) {
+    const VirtualCamera* active = director->ActiveVirtualCamera();
+    seen.push_back(when + ": " + (active ? active->object().name() : std::string("none")) +
+                   (director->IsLive(*other) ? ", other live" : ""));
+  }
+};
+
+TEST_F(DirectorTest, TheFirstPickWaitsForStartUpAndCutsToTheCameraItRaised) {
+  // Both at priority 0; B, enabled last, would win a pick made before start-up raised A.
+  VirtualCamera* a = AddVirtual("A", 0, {5, 0, 0});
+  VirtualCamera* b = AddVirtual("B", 0, {10, 0, 0});
+  auto* startUp = scene.CreateObject("Flow")->AddComponent<StartUpRaise>();
+  startUp->raise = a;
+  startUp->other = b;
+  startUp->director = director;
+  std::vector<std::string> activated;
+  director->onCameraActivated.AddListener([&](Ref<VirtualCamera> in, Ref<VirtualCamera>) {
+    activated.push_back(in ? in->object().name() : "none");
+  });
+
+  engine.Step();
+  EXPECT_EQ(startUp->seen, (std::vector<std::string>{"start: none", "update: none"}))
+      << "nothing is live before the first frame's work is done";
+  EXPECT_EQ(director->ActiveVirtualCamera(), a);
+  EXPECT_FALSE(director->IsBlending()) << "the first camera is cut to";
+  EXPECT_FALSE(director->IsLive(*b));
+  ExpectNear(CameraPosition(), {5, 0, 0}, 1e-5f, "frame 1 is drawn from A");
+  engine.Run(3);
+  EXPECT_EQ(activated, std::vector<std::string>{"A"}) << "B was never shown";
+}
+
 TEST_F(DirectorTest, WithoutVirtualCamerasTheCameraStaysAndNothingIsActive) {
   engine.Run(3);
   EXPECT_EQ(director->ActiveVirtualCamera(), nullptr);
