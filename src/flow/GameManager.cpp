@@ -46,6 +46,10 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Field("lvlIdx", &GameManager::lvlIdx);
 }
 
+std::string_view GameManager::FlowStateName(FlowState state) {
+  return EnumToName(state);
+}
+
 // --- Frame hooks ---
 
 void GameManager::Awake() {
@@ -86,7 +90,7 @@ void GameManager::StartGame(bool isNextLvl) {
   if (isNextLvl) ++lvlIdx;
   if (lvlIdx < 0 || lvlIdx >= static_cast<int32_t>(levels.size())) {
     if (lvlIdx < 0) Log::Error("Level index {0} is not a level", lvlIdx);
-    state_ = "Finished";
+    state_ = FlowState::Finished;
     GUIManager::ShowPaneNoLevels();
     return;
   }
@@ -108,7 +112,7 @@ void GameManager::StartGame(bool isNextLvl) {
   } else if (level->Has(Stage::Paint)) {
     StartSwitch(paintVC, [this] { StartPainting(); });
   } else {
-    state_ = "NoStages";
+    state_ = FlowState::NoStages;
     Log::Info("No stages defined");
   }
 }
@@ -147,13 +151,13 @@ void GameManager::BringFrameOn() {
     Log::Error("GameManager: no toy pack to bring the frame on");
     return;
   }
-  state_ = "Unpack";
+  state_ = FlowState::Unpack;
   toyPack->object().SetActive(true);
   toyPack->Initialize(frame);
 }
 
 void GameManager::StartAssembly() {
-  state_ = "Assemble";
+  state_ = FlowState::Assemble;
   AssemblyManager::assemblyData = currentLvl->partsAssembly;
   transform().SetPosition(asmblRootPos);
   if (!assemblyManager) {
@@ -164,7 +168,7 @@ void GameManager::StartAssembly() {
 }
 
 void GameManager::StartPainting() {
-  state_ = "Paint";
+  state_ = FlowState::Paint;
   if (assemblyManager) assemblyManager->SetEnabled(false);
   if (!paintingManager) {
     Log::Error("GameManager: no painting manager (StartPainting)");
@@ -175,7 +179,7 @@ void GameManager::StartPainting() {
 
 void GameManager::StartPlacing(Ref<SceneObject> model) {
   StartSwitch(shelfVC, [this, model] {
-    state_ = "Shop";
+    state_ = FlowState::Shop;
     if (!toyShop) {
       Log::Error("GameManager: no toy shop (StartPlacing)");
       return;
@@ -188,7 +192,7 @@ void GameManager::StartPlacing(Ref<SceneObject> model) {
 // --- The camera switch ---
 
 void GameManager::StartSwitch(const Ref<VirtualCamera>& camera, std::function<void()> doneCallbak) {
-  state_ = "Switch";
+  state_ = FlowState::Switch;
   StartRoutine(SwitchCamera(camera, std::move(doneCallbak)));
 }
 

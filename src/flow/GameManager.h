@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/Routine.h"
 #include "core/Vec.h"
 #include "engine/cameras/Fwd.h"
+#include "engine/data/Enum.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeDesc.h"
@@ -65,9 +67,24 @@ class GameManager : public Component {
 
   static void Describe(TypeBuilder<GameManager>& b);
 
-  // Where the flow is, for traces and tools: "Idle", "Switch" (a camera switch is running),
-  // "Unpack", "Assemble", "Paint", "Shop", "NoStages" or "Finished" (no levels left).
-  std::string_view flowState() const { return state_; }
+  // Where the flow is, for traces and tools.
+  enum class FlowState {
+    Idle,      // before the first level starts
+    Switch,    // a camera switch is running
+    Unpack,    // the stages in play
+    Assemble,
+    Paint,
+    Shop,
+    NoStages,  // the level names no stage
+    Finished,  // no levels left
+  };
+  FlowState flowState() const { return state_; }
+  // The state's name as traces write it ("Idle", "Switch", "Unpack", ...).
+  static std::string_view FlowStateName(FlowState state);
+  // Writes the state's name (test messages, logs).
+  friend std::ostream& operator<<(std::ostream& out, FlowState state) {
+    return out << FlowStateName(state);
+  }
 
   // --- Operations ---
   // Starts the level at lvlIdx, first moving on to the next one when isNextLvl is set.
@@ -99,12 +116,21 @@ class GameManager : public Component {
   // An event listener that is skipped once this component is gone.
   std::function<bool()> AliveCheck() const;
 
-  std::string_view state_ = "Idle";
+  FlowState state_ = FlowState::Idle;
 
   void OnFrameComplete();
   void OnAssemblyComplete();
   void OnPaintingComplete();
   void OnShopFinished();
+};
+
+template <>
+struct EnumNames<GameManager::FlowState> {
+  using S = GameManager::FlowState;
+  static constexpr EnumEntry<S> entries[] = {
+      {S::Idle, "Idle"},         {S::Switch, "Switch"}, {S::Unpack, "Unpack"},
+      {S::Assemble, "Assemble"}, {S::Paint, "Paint"},   {S::Shop, "Shop"},
+      {S::NoStages, "NoStages"}, {S::Finished, "Finished"}};
 };
 
 }  // namespace tf

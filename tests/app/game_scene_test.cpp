@@ -262,7 +262,7 @@ TEST_F(GameSceneTest, AHeadlessRunBringsTheFirstStageCameraOnWithoutErrors) {
   EXPECT_EQ(game->lvlIdx, 0);
   // Level 1 starts with unpacking: its camera is on show, has finished its turn, and the pack
   // is playing its intro with the frame still inside.
-  EXPECT_EQ(game->flowState(), "Unpack");
+  EXPECT_EQ(game->flowState(), GameManager::FlowState::Unpack);
   CameraDirector* director = CameraDirector::Main();
   ASSERT_NE(director, nullptr);
   EXPECT_EQ(director->ActiveVirtualCamera(), game->unpackVC.get());
@@ -344,7 +344,7 @@ TEST_F(GameSceneTest, TheBotUnpacksTheFirstToyAndTheFlowMovesOnToPaintingIt) {
   EXPECT_FALSE(game->toyPack->object().activeSelf());
   ASSERT_TRUE(VFXFullscreen::image);
   EXPECT_FALSE(VFXFullscreen::image->object().activeSelf());
-  EXPECT_EQ(game->flowState(), "Paint");
+  EXPECT_EQ(game->flowState(), GameManager::FlowState::Paint);
   EXPECT_EQ(game->lvlIdx, 0);
   CameraDirector* director = CameraDirector::Main();
   ASSERT_NE(director, nullptr);

@@ -97,7 +97,7 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     EXPECT_GT(pins, 0u);
     EXPECT_EQ(static_cast<size_t>(bot.taps()), pins);
     EXPECT_EQ(engine.scene().FindObjectOfType<ToyPartsFrame>(), nullptr);
-    EXPECT_NE(flow->flowState(), "Unpack");
+    EXPECT_NE(flow->flowState(), GameManager::FlowState::Unpack);
   }
   ResetProcessState();
 }

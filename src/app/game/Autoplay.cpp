@@ -15,11 +15,6 @@ namespace tf {
 
 namespace {
 constexpr int kMaxTriesPerPin = 3;  // a pin that does not take three taps is passed over
-const char* const kStages[] = {"Unpack", "Assemble", "Paint", "Shop"};
-
-bool IsStage(const std::string& state) {
-  return std::find(std::begin(kStages), std::end(kStages), state) != std::end(kStages);
-}
 }  // namespace
 
 Autoplay::Autoplay(uint32_t seed) : rng_(seed ? seed : 1) {}
@@ -61,17 +56,21 @@ void Autoplay::Feed(InputSystem& in) {
     }
     return;
   }
-  if (flow->flowState() == "Unpack") PlayUnpack(in, *scene);
+  if (flow->flowState() == GameManager::FlowState::Unpack) PlayUnpack(in, *scene);
 }
 
 void Autoplay::WatchFlow(const GameManager& flow) {
-  const std::string state(flow.flowState());
+  const GameManager::FlowState state = flow.flowState();
   if (state == lastState_) return;
-  if (IsStage(lastState_)) {
-    finished_.push_back(lastState_);
-    Log::Info("autoplay: {0} finished", lastState_);
+  // Only a stage the bot took part in is reported: stages it cannot play yet, or that ended
+  // before it made a move, pass silently.
+  if (playedStage_) {
+    const std::string name(GameManager::FlowStateName(lastState_));
+    finished_.push_back(name);
+    Log::Info("autoplay: {0} finished", name);
   }
   lastState_ = state;
+  playedStage_ = false;
 }
 
 // --- Unpacking ---
@@ -101,6 +100,7 @@ void Autoplay::PlayUnpack(InputSystem& in, Scene& scene) {
   pressedAt_ = at;
   releaseFrame_ = Time::frameCount() + kHoldFrames;
   ++taps_;
+  playedStage_ = true;
 }
 
 ToyPin* Autoplay::NextPin(const ToyPartsFrame& frame) {

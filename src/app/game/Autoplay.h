@@ -6,8 +6,9 @@
 //   Unpack   once the frame is out of the pack, taps every pin of the frame in turn (press,
 //            release two frames later), pausing 0.3-0.6 s between taps.
 //
-// Stages it cannot play yet are left alone. Whenever the level flow leaves a stage it prints
-// one line, "autoplay: <stage> finished" (Log::Info). Pauses come from the bot's own seeded
+// Stages it cannot play yet are left alone. When the level flow leaves a stage in which the bot
+// made at least one move it prints one line, "autoplay: <stage> finished" (Log::Info); stages
+// it did not play are not reported. Pauses come from the bot's own seeded
 // random numbers, so a headless run repeats exactly and the game's random stream is untouched.
 #include <cstdint>
 #include <string>
@@ -16,12 +17,12 @@
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Ref.h"
+#include "flow/GameManager.h"
 #include "unpack/Fwd.h"
 
 namespace tf {
 
 class Scene;
-class GameManager;
 
 class Autoplay {
  public:
@@ -34,7 +35,7 @@ class Autoplay {
   void Attach();
   void Detach();
 
-  // The stages finished so far, in order ("Unpack", ...).
+  // The stages the bot played and the flow has left, in order ("Unpack", ...).
   const std::vector<std::string>& finishedStages() const { return finished_; }
   int taps() const { return taps_; }
 
@@ -58,7 +59,8 @@ class Autoplay {
 
   int feeder_ = 0;
   uint32_t rng_;
-  std::string lastState_;
+  GameManager::FlowState lastState_ = GameManager::FlowState::Idle;
+  bool playedStage_ = false;  // the bot made a move in lastState_
   std::vector<std::string> finished_;
   int taps_ = 0;
 

@@ -108,7 +108,7 @@ bool GameRunner::Start() {
     trace_.SetProbe([&scene](Json& line) {
       if (const GameManager* flow = scene.FindObjectOfType<GameManager>(true)) {
         line["level"] = flow->lvlIdx;
-        line["state"] = std::string(flow->flowState());
+        line["state"] = std::string(GameManager::FlowStateName(flow->flowState()));
       }
       if (const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true))
         line["money"] = shop->totalMoney;
