@@ -69,9 +69,9 @@ class GameManager : public Component {
 
   // Where the flow is, for traces and tools.
   enum class FlowState {
-    Idle,      // before the first level starts
-    Switch,    // a camera switch is running
-    Unpack,    // the stages in play
+    Idle,    // before the first level starts
+    Switch,  // a camera switch is running
+    Unpack,  // the stages in play
     Assemble,
     Paint,
     Shop,
@@ -127,10 +127,10 @@ class GameManager : public Component {
 template <>
 struct EnumNames<GameManager::FlowState> {
   using S = GameManager::FlowState;
-  static constexpr EnumEntry<S> entries[] = {
-      {S::Idle, "Idle"},         {S::Switch, "Switch"}, {S::Unpack, "Unpack"},
-      {S::Assemble, "Assemble"}, {S::Paint, "Paint"},   {S::Shop, "Shop"},
-      {S::NoStages, "NoStages"}, {S::Finished, "Finished"}};
+  static constexpr EnumEntry<S> entries[] = {{S::Idle, "Idle"},         {S::Switch, "Switch"},
+                                             {S::Unpack, "Unpack"},     {S::Assemble, "Assemble"},
+                                             {S::Paint, "Paint"},       {S::Shop, "Shop"},
+                                             {S::NoStages, "NoStages"}, {S::Finished, "Finished"}};
 };
 
 }  // namespace tf
