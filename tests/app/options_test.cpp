@@ -15,11 +15,15 @@ TEST(GameOptions, ParsesEveryOption) {
   EXPECT_EQ(o->frames, 120);
   EXPECT_DOUBLE_EQ(o->fixedDelta, 0.02);
   EXPECT_EQ(o->scene, "scenes/x.json");
+  auto level = ParseGameOptions({"--level", "3"}, error);
+  ASSERT_TRUE(level) << error;
+  EXPECT_EQ(level->level, 3);
 
   auto defaults = ParseGameOptions({}, error);
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->headless);
   EXPECT_DOUBLE_EQ(defaults->fixedDelta, 1.0 / 60.0);
+  EXPECT_EQ(defaults->level, 0) << "the level the scene starts at";
 }
 
 TEST(GameOptions, RefusesBadValuesWithAMessage) {
@@ -34,11 +38,43 @@ TEST(GameOptions, RefusesBadValuesWithAMessage) {
       {{"--fixed-dt", "nan"}, "--fixed-dt: expected seconds between 0 and 1, got 'nan'"},
       {{"--fixed-dt", "0.1s"}, "--fixed-dt: expected seconds between 0 and 1, got '0.1s'"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--level"}, "--level needs a value"},
+      {{"--level", "0"}, "--level: expected a level number, 1 for the first, got '0'"},
+      {{"--level", "-2"}, "--level: expected a level number, 1 for the first, got '-2'"},
+      {{"--level", "two"}, "--level: expected a level number, 1 for the first, got 'two'"},
+      {{"--level", "2.5"}, "--level: expected a level number, 1 for the first, got '2.5'"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseGameOptions(c.args, error));
     EXPECT_EQ(error, c.message);
+  }
+}
+
+TEST(GameOptions, AWindowedRunWithoutADisplaySaysSoAndRunsHeadless) {
+  const std::string note =
+      "no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless, as "
+      "--headless does";
+  struct Case {
+    bool headless;  // asked for on the command line
+    DisplayEnvironment env;
+    bool runsHeadless;
+    bool says;
+  } cases[] = {
+      {false, {nullptr, nullptr, nullptr}, true, true},
+      {false, {"", "", ""}, true, true},  // set but empty is unset
+      {false, {":0", nullptr, nullptr}, false, false},
+      {false, {nullptr, "wayland-0", nullptr}, false, false},
+      {false, {nullptr, nullptr, "offscreen"}, false, false},  // the developer's own driver
+      {true, {nullptr, nullptr, nullptr}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "headless " << c.headless << ", DISPLAY " << (c.env.x11 ? c.env.x11 : "unset"));
+    GameOptions options;
+    options.headless = c.headless;
+    EXPECT_EQ(HeadlessWithoutDisplay(options, c.env), c.says ? note : "");
+    EXPECT_EQ(options.headless, c.runsHeadless);
   }
 }
 

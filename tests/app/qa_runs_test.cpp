@@ -17,13 +17,15 @@ namespace {
 
 TEST(InputScriptFile, ReadsStepsWithPointsObjectsAndDevices) {
   InputScript script;
+  SdkCoverScript covers;
   std::string error;
   ASSERT_TRUE(ParseInputScript(R"({"steps": [
       {"frame": 3, "action": "press", "object": "Pin 1"},
       {"frame": 4, "action": "move", "at": [10, 20.5]},
       {"frame": 5, "action": "release", "at": [10, 20], "device": "touch", "finger": 2},
-      {"frame": 6, "action": "cancel", "at": [0, 0], "device": "mouse"}]})",
-                               "qa.json", script, error))
+      {"frame": 6, "action": "cancel", "at": [0, 0], "device": "mouse"},
+      {"frame": 7, "action": "cover", "frames": 30}]})",
+                               "qa.json", script, covers, error))
       << error;
   const auto& s = script.steps();
   ASSERT_EQ(s.size(), 4u);
@@ -33,6 +35,9 @@ TEST(InputScriptFile, ReadsStepsWithPointsObjectsAndDevices) {
   EXPECT_EQ(s[2].source, PointerEvent::Source::Touch);
   EXPECT_EQ(s[2].id, 2);
   EXPECT_EQ(s[3].kind, PointerEvent::Kind::Cancel);
+  ASSERT_EQ(covers.covers().size(), 1u) << "a cover is no pointer step";
+  EXPECT_EQ(covers.covers()[0].frame, 7u);
+  EXPECT_EQ(covers.covers()[0].frames, 30);
 }
 
 TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
@@ -48,7 +53,16 @@ TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
       {R"({"steps": [{"frame": 0, "action": "press", "at": [0, 0]}]})",
        "qa.json: /steps/0/frame: frames start at 1"},
       {R"({"steps": [{"frame": 1, "action": "tap", "at": [0, 0]}]})",
-       "qa.json: /steps/0/action: expected \"press\", \"move\", \"release\" or \"cancel\""},
+       "qa.json: /steps/0/action: expected \"press\", \"move\", \"release\", \"cancel\" or "
+       "\"cover\""},
+      {R"({"steps": [{"frame": 1, "action": "cover"}]})",
+       "qa.json: /steps/0/frames: expected the frames the cover lasts (1 to 5184000)"},
+      {R"({"steps": [{"frame": 1, "action": "cover", "frames": 0}]})",
+       "qa.json: /steps/0/frames: expected the frames the cover lasts (1 to 5184000)"},
+      {R"({"steps": [{"frame": 1, "action": "cover", "frames": 2.5}]})",
+       "qa.json: /steps/0/frames: expected the frames the cover lasts (1 to 5184000)"},
+      {R"({"steps": [{"frame": 0, "action": "cover", "frames": 2}]})",
+       "qa.json: /steps/0/frame: frames start at 1"},
       {R"({"steps": [{"frame": 1, "action": "press", "at": [0]}]})",
        "qa.json: /steps/0/at: expected [x, y] in pixels"},
       {R"({"steps": [{"frame": 1, "action": "press"}]})",
@@ -60,8 +74,9 @@ TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
   };
   for (const Case& c : cases) {
     InputScript script;
+    SdkCoverScript covers;
     std::string error;
-    EXPECT_FALSE(ParseInputScript(c.text, "qa.json", script, error)) << c.text;
+    EXPECT_FALSE(ParseInputScript(c.text, "qa.json", script, covers, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
 }

@@ -85,15 +85,37 @@ bool GameRunner::LoadScene() {
   return true;
 }
 
+bool GameRunner::ChooseLevel() {
+  if (options_.level == 0) return true;  // the level the scene data names
+  GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true);
+  if (!flow) {
+    Log::Error("--level {0}: {1} has no level flow", options_.level, options_.scene);
+    return false;
+  }
+  const int count = static_cast<int>(flow->levels.size());
+  if (options_.level > count) {
+    if (count == 0) {
+      Log::Error("--level {0}: {1} has no levels", options_.level, options_.scene);
+    } else {
+      Log::Error("--level {0}: {1} has {2} level{3} (1 to {2})", options_.level, options_.scene,
+                 count, count == 1 ? "" : "s");
+    }
+    return false;
+  }
+  flow->lvlIdx = options_.level - 1;  // the flow counts levels from 0
+  return true;
+}
+
 bool GameRunner::Start() {
-  if (!OpenDisplay() || !LoadScene()) return false;
+  if (!OpenDisplay() || !LoadScene() || !ChooseLevel()) return false;
   std::string error;
   if (!options_.inputScript.empty()) {
-    if (!LoadInputScriptFile(options_.inputScript, script_, error)) {
+    if (!LoadInputScriptFile(options_.inputScript, script_, covers_, error)) {
       Log::Error("{0}", error);
       return false;
     }
     script_.Attach();
+    covers_.Attach(*engine_);  // after the SDK services the constructor attached
   }
   if (options_.autoplay) {
     autoplay_ = std::make_unique<Autoplay>();

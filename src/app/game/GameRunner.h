@@ -7,6 +7,7 @@
 #include "app/game/Autoplay.h"
 #include "app/game/FpsOverlay.h"
 #include "app/game/Options.h"
+#include "app/game/SdkCoverScript.h"
 #include "app/game/TraceWriter.h"
 #include "engine/data/AssetStore.h"
 #include "engine/input/InputScript.h"
@@ -36,6 +37,9 @@ class GameRunner {
  private:
   bool OpenDisplay();
   bool LoadScene();
+  // Points the level flow at the level --level names; false (logged) when there is no such
+  // level.
+  bool ChooseLevel();
   void EndFrame(bool screenshotRequested);
   void WriteScreenshot();
 
@@ -47,6 +51,7 @@ class GameRunner {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<FpsOverlay> overlay_;
   InputScript script_;
+  SdkCoverScript covers_;               // the script's cover steps
   std::unique_ptr<Autoplay> autoplay_;  // --autoplay
   TraceWriter trace_;
 };

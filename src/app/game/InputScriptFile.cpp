@@ -10,6 +10,9 @@ namespace tf {
 
 namespace {
 
+// A cover longer than a day of frames at 60 per second is a typing slip.
+constexpr uint64_t kMaxCoverFrames = 60 * 60 * 60 * 24;
+
 bool Fail(std::string& error, std::string_view file, const std::string& path,
           std::string_view message) {
   error = Format("{0}: {1}: {2}", file, path, message);
@@ -33,7 +36,7 @@ bool ParseKind(const std::string& s, PointerEvent::Kind& kind) {
 }  // namespace
 
 bool ParseInputScript(std::string_view text, std::string_view file, InputScript& script,
-                      std::string& error) {
+                      SdkCoverScript& covers, std::string& error) {
   Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded()) {
     error = Format("{0}: not valid JSON", file);
@@ -51,10 +54,19 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
       return Fail(error, file, JsonChild(at, "frame"), "expected a frame number (1 or more)");
     step.frame = s["frame"].get<uint64_t>();
     if (step.frame == 0) return Fail(error, file, JsonChild(at, "frame"), "frames start at 1");
+    if (s.contains("action") && s["action"] == "cover") {
+      const Json* frames = s.contains("frames") ? &s["frames"] : nullptr;
+      if (!frames || !frames->is_number_unsigned() || frames->get<uint64_t>() == 0 ||
+          frames->get<uint64_t>() > kMaxCoverFrames)
+        return Fail(error, file, JsonChild(at, "frames"),
+                    Format("expected the frames the cover lasts (1 to {0})", kMaxCoverFrames));
+      covers.Add({step.frame, frames->get<int>()});
+      continue;
+    }
     if (!s.contains("action") || !s["action"].is_string() ||
         !ParseKind(s["action"].get<std::string>(), step.kind))
       return Fail(error, file, JsonChild(at, "action"),
-                  "expected \"press\", \"move\", \"release\" or \"cancel\"");
+                  "expected \"press\", \"move\", \"release\", \"cancel\" or \"cover\"");
     if (s.contains("at")) {
       const Json& p = s["at"];
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
@@ -85,7 +97,8 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
   return true;
 }
 
-bool LoadInputScriptFile(const std::string& path, InputScript& script, std::string& error) {
+bool LoadInputScriptFile(const std::string& path, InputScript& script, SdkCoverScript& covers,
+                         std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = Format("{0}: cannot be read", path);
@@ -93,7 +106,7 @@ bool LoadInputScriptFile(const std::string& path, InputScript& script, std::stri
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return ParseInputScript(ss.str(), path, script, error);
+  return ParseInputScript(ss.str(), path, script, covers, error);
 }
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Format.h"
 
@@ -13,6 +14,10 @@ bool ParseInt(const std::string& s, int& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end;
+}
+
+bool Set(const char* value) {
+  return value && *value;
 }
 
 bool ParseDouble(const std::string& s, double& out) {
@@ -30,6 +35,7 @@ const char* GameUsage() {
   return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
+         "                [--level N]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -41,6 +47,7 @@ const char* GameUsage() {
          "  --screenshots DIR  write PNG screenshots into DIR (F12 in the window)\n"
          "  --shots N,M    the frames to keep (default: the last frame of a headless run)\n"
          "  --autoplay     a bot plays the stages, printing a line as it finishes each\n"
+         "  --level N      start at the N-th level (1 is the first)\n"
          "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
@@ -74,6 +81,13 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       if (!ParseDouble(*v, o.fixedDelta) || o.fixedDelta <= 0 || o.fixedDelta > 1) {
         error = Format("--fixed-dt: expected seconds between 0 and 1, got '{0}'", *v);
+        return std::nullopt;
+      }
+    } else if (a == "--level") {
+      const std::string* v = value("--level");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, o.level) || o.level < 1) {
+        error = Format("--level: expected a level number, 1 for the first, got '{0}'", *v);
         return std::nullopt;
       }
     } else if (a == "--scene") {
@@ -126,6 +140,17 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     }
   }
   return o;
+}
+
+DisplayEnvironment DisplayEnvironment::FromProcess() {
+  return {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")};
+}
+
+std::string HeadlessWithoutDisplay(GameOptions& options, const DisplayEnvironment& env) {
+  if (options.headless || Set(env.x11) || Set(env.wayland) || Set(env.sdlVideoDriver)) return {};
+  options.headless = true;
+  return "no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless, as "
+         "--headless does";
 }
 
 }  // namespace tf

@@ -19,6 +19,7 @@ struct GameOptions {
   std::string screenshots;                 // --screenshots DIR
   std::vector<uint64_t> screenshotFrames;  // --shots N,M,...: frames to keep (default: the last)
   bool autoplay = false;                   // --autoplay: the bot plays the stages
+  int level = 0;  // --level N: start at the N-th level (1 is the first); 0: the scene's own
   bool help = false;
 
   static constexpr int kHeadlessFrames = 300;
@@ -28,5 +29,19 @@ struct GameOptions {
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
                                             std::string& error);
 const char* GameUsage();
+
+// What the environment says about a display: the values of DISPLAY, WAYLAND_DISPLAY and
+// SDL_VIDEODRIVER (null or empty when unset).
+struct DisplayEnvironment {
+  const char* x11 = nullptr;
+  const char* wayland = nullptr;
+  const char* sdlVideoDriver = nullptr;
+  static DisplayEnvironment FromProcess();
+};
+
+// A windowed run with no display to open a window on runs headless instead: returns the line
+// that says so (and sets options.headless), or an empty string when the options stand. A run
+// that names an SDL video driver itself is left to that driver.
+std::string HeadlessWithoutDisplay(GameOptions& options, const DisplayEnvironment& env);
 
 }  // namespace tf

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const auto options = tf::ParseGameOptions(args, error);
+  auto options = tf::ParseGameOptions(args, error);
   if (!options) {
     std::fprintf(stderr, "toyforge: %s\n%s", error.c_str(), tf::GameUsage());
     return 2;
@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     std::fputs(tf::GameUsage(), stdout);
     return 0;
   }
+  const std::string note =
+      tf::HeadlessWithoutDisplay(*options, tf::DisplayEnvironment::FromProcess());
+  if (!note.empty()) std::fprintf(stderr, "toyforge: %s\n", note.c_str());
   tf::GameRunner runner(*options);
   if (!runner.Start()) return 1;
   return runner.Run();

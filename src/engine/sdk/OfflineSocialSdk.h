@@ -30,6 +30,8 @@ class OfflineSocialSdk : public SocialSdk {
   bool initPending() const { return pending_; }
   int initCalls() const { return initCalls_; }
   int activations() const { return activations_; }
+  // Whether Init has handed over a hide callback, so covering the game reaches it.
+  bool hasHideCallback() const { return static_cast<bool>(onHideGame_); }
 
  private:
   InitOutcome outcome_ = InitOutcome::Succeed;
