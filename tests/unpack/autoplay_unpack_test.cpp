@@ -1,14 +1,17 @@
 // The autoplay bot on the first level of the game scene, headless: it waits for the frame to
 // come out of the pack, taps every pin through injected pointer input, and reports the
-// unpacking stage finished when the level flow moves on.
+// unpacking stage finished when the level flow moves on; the assembly stage, which it does not
+// play, passes without a report.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Registration.h"
 #include "app/game/Autoplay.h"
 #include "app/game/Options.h"
+#include "assembly/AssemblyManager.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
@@ -77,7 +80,7 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     ASSERT_TRUE(holder) << holder.error;
     LevelData level = *flow->levels[0];
     level.frames = holder.roots[0]->GetComponent<ToyPin>()->endsEffects;
-    level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble;
+    level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint;
     flow->levels[0] = std::make_shared<LevelData>(level);
 
     Autoplay bot;
@@ -98,6 +101,24 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     EXPECT_EQ(static_cast<size_t>(bot.taps()), pins);
     EXPECT_EQ(engine.scene().FindObjectOfType<ToyPartsFrame>(), nullptr);
     EXPECT_NE(flow->flowState(), GameManager::FlowState::Unpack);
+
+    // Assembly, which the bot cannot play, ends without it (the last group reported done) and
+    // the flow moves on to painting: no line for a stage the bot did not play.
+    ASSERT_TRUE(engine.RunUntil(
+        [&] { return flow->flowState() == GameManager::FlowState::Assemble; }, 60 * 10))
+        << "flow state: " << flow->flowState();
+    engine.Run(30);  // half a second of the assembly stage on screen
+    ASSERT_TRUE(flow->assemblyManager);
+    const int tapsBefore = bot.taps();
+    flow->assemblyManager->onComplete.Invoke();
+    ASSERT_TRUE(engine.RunUntil([&] { return flow->flowState() == GameManager::FlowState::Paint; },
+                                60 * 10))
+        << "flow state: " << flow->flowState();
+    engine.Run(2);
+    EXPECT_EQ(bot.taps(), tapsBefore);
+    EXPECT_EQ(bot.finishedStages(), std::vector<std::string>{"Unpack"});
+    EXPECT_EQ(log.Count("autoplay: Assemble finished"), 0u);
+    EXPECT_EQ(log.Count("autoplay: Switch finished"), 0u);
   }
   ResetProcessState();
 }
