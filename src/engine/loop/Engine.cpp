@@ -31,6 +31,11 @@ Engine* Engine::Running() {
   return live.empty() ? nullptr : live.back();
 }
 
+Scene* Engine::RunningScene() {
+  if (Engine* e = Running()) return &e->scene();
+  return Scene::Current();
+}
+
 void Engine::AddPhaseHook(FramePhase phase, Hook hook) {
   hooks_[static_cast<int>(phase)].push_back(std::move(hook));
 }

@@ -48,6 +48,9 @@ class Engine {
   // The engine the static facades (Input, Physics, Camera::main(), Time) forward to: the most
   // recently made engine that is still alive; null when there is none.
   static Engine* Running();
+  // The scene the static facades act on: the running engine's, else (with no engine at all) the
+  // most recently made scene still alive, as the editing tool and scene-data tests make them.
+  static Scene* RunningScene();
 
   Scene& scene() { return *scene_; }
   const EngineConfig& config() const { return config_; }

@@ -11,7 +11,11 @@ namespace tf {
 uint64_t Scene::cloneEpoch_ = 0;
 
 namespace {
-Scene* gCurrent = nullptr;
+// Live scenes in the order made; scenes may end in any order.
+std::vector<Scene*>& LiveScenes() {
+  static std::vector<Scene*> live;
+  return live;
+}
 
 // Scene data binds events to named operations of components; run them if the target exists.
 void InvokeBoundOperation(const PersistentCall& call) {
@@ -69,8 +73,7 @@ Scene::Scene(bool playing) : playing_(playing) {
   static uint64_t nextSerial = 0;
   serial_ = ++nextSerial;
   SetPersistentCallInvoker(&InvokeBoundOperation);
-  previousCurrent_ = gCurrent;
-  gCurrent = this;
+  LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -88,11 +91,12 @@ Scene::~Scene() {
   for (auto& o : all)
     o->transform_.children_.clear();
   all.clear();
-  if (gCurrent == this) gCurrent = previousCurrent_;
+  std::erase(LiveScenes(), this);
 }
 
 Scene* Scene::Current() {
-  return gCurrent;
+  const auto& live = LiveScenes();
+  return live.empty() ? nullptr : live.back();
 }
 
 // --- Creating and instancing ---

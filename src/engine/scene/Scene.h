@@ -14,6 +14,7 @@
 #include "core/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
 
@@ -26,7 +27,8 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The scene the game is running (the most recently made one still alive).
+  // The most recently made scene that is still alive. Game code reaches the running engine's
+  // scene through Engine::RunningScene(), which falls back to this one only without an engine.
   static Scene* Current();
 
   bool playing() const { return playing_; }
@@ -35,6 +37,8 @@ class Scene {
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   RoutineScheduler& routines() { return routines_; }
+  // The per-scene state of the services above the scene layer (see SceneServices.h).
+  SceneServices& services() { return services_; }
 
   // --- Creating and instancing ---
   // An empty object, active, under parent (a root when null).
@@ -101,6 +105,8 @@ class Scene {
   void CopyTreeFields(const SceneObject& src, uint64_t epoch);
   static void Compact(std::vector<Component*>& list, bool fixed);
 
+  // First, so it is destroyed last: after every object and component of the scene.
+  SceneServices services_;
   bool playing_;
   uint64_t serial_;
   bool tearingDown_ = false;
@@ -114,7 +120,6 @@ class Scene {
   bool updateDirty_ = false, fixedDirty_ = false;
   bool walkingUpdate_ = false, walkingFixed_ = false;
   std::vector<HandleId> destroyQueue_;
-  Scene* previousCurrent_ = nullptr;
   static uint64_t cloneEpoch_;
 };
 
