@@ -45,10 +45,10 @@ struct GameFrameBench {
   bool Open(std::string& error) {
     RegisterAllComponents();
     AssetPath::SetRoot(TF_ASSETS_DIR);
-    Screen::SetResolution(kWidth, kHeight);
     engine = std::make_unique<Engine>();
+    Screen::SetResolution(kWidth, kHeight);
     AttachInput(*engine);
-    Physics::Install(*engine);
+    AttachPhysics(*engine);
     AttachUi(*engine);
     AttachCameraServices(*engine);
     AttachSdkServices(*engine);
@@ -77,7 +77,6 @@ struct GameFrameBench {
   ~GameFrameBench() {
     renderer.reset();
     engine.reset();
-    Screen::Reset();
   }
 };
 

@@ -46,7 +46,7 @@ class PinnedFixture : public ::testing::Test {
     VFXLight::blocked = false;
     VFXPanel::self.Reset();
     AttachInput(engine);
-    Physics::Install(engine);
+    AttachPhysics(engine);
 
     Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;

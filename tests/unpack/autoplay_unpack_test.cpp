@@ -14,7 +14,6 @@
 #include "assembly/AssemblyManager.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
-#include "engine/cameras/Screen.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/InputSystem.h"
@@ -55,12 +54,11 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
   RegisterAllComponents();
   const AssetStore assets(DefaultAssetsRoot());
   AssetPath::SetRoot(assets.root().string());
-  Screen::SetResolution(1280, 720);
   LogCapture log;
   {
     Engine engine;
     AttachInput(engine);
-    Physics::Install(engine);
+    AttachPhysics(engine);
     AttachUi(engine);
     AttachCameraServices(engine);
     AttachSdkServices(engine);

@@ -59,7 +59,7 @@ class Trigger : public Component {
 struct Rig {
   explicit Rig(double frameDelta = 1.0 / 60.0)
       : engine(EngineConfig{.fixedFrameDelta = frameDelta}) {
-    Physics::Install(engine);
+    AttachPhysics(engine);
     holder = engine.scene().CreateObject("Holder");
     holder->transform().SetPosition({1.0f, 2.0f, 3.0f});
     SceneObject* o = engine.scene().CreateObject("Part", &holder->transform());
@@ -115,7 +115,7 @@ TEST(DroppablePartTest, PollsDetachFromTheRaisingFrameOnceAFrameThenFalls) {
 
 TEST(DroppablePartTest, BaseDetachFallsAndReportsInTheRaisingFrame) {
   Engine engine;
-  Physics::Install(engine);
+  AttachPhysics(engine);
   SceneObject* o = engine.scene().CreateObject("Plain");
   o->AddComponent<Rigidbody>();
   auto* part = o->AddComponent<DroppablePart>();

@@ -42,7 +42,7 @@ GameRunner::GameRunner(const GameOptions& options)
   config.fixedFrameDelta = options_.fixedDelta;
   engine_ = std::make_unique<Engine>(config);
   AttachInput(*engine_);
-  Physics::Install(*engine_);
+  AttachPhysics(*engine_);
   AttachUi(*engine_);
   AttachCameraServices(*engine_);
   AttachSdkServices(*engine_);

@@ -10,12 +10,8 @@
 
 namespace tf {
 
-namespace {
-Vec3 gGravity{0.0f, -9.81f, 0.0f};
-}  // namespace
-
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
-  const Scene* s = Scene::Current();
+  Scene* s = Engine::RunningScene();
   return s && PhysicsWorld::Of(*s).Raycast(ray, hit, maxDistance, layerMask);
 }
 
@@ -25,19 +21,21 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
-  const Scene* s = Scene::Current();
+  Scene* s = Engine::RunningScene();
   if (!s) return {};
   return PhysicsWorld::Of(*s).RaycastAll(ray, maxDistance, layerMask);
 }
 
 Vec3 Physics::gravity() {
-  return gGravity;
-}
-void Physics::SetGravity(Vec3 g) {
-  gGravity = g;
+  Scene* s = Engine::RunningScene();
+  return s ? PhysicsWorld::Of(*s).gravity() : PhysicsWorld::kDefaultGravity;
 }
 
-void Physics::Install(Engine& engine) {
+void Physics::SetGravity(Vec3 g) {
+  if (Scene* s = Engine::RunningScene()) PhysicsWorld::Of(*s).SetGravity(g);
+}
+
+void AttachPhysics(Engine& engine) {
   engine.AddPhaseHook(FramePhase::Physics,
                       [&engine] { PhysicsWorld::Of(engine.scene()).Step(engine.clock()); });
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Physics: the physics queries and settings of the running scene (Scene::Current()), for game
-// code that reaches physics statically. PhysicsWorld::Of(scene) offers the same per scene.
+// Physics: the physics queries and settings of the running scene (Engine::RunningScene()), for
+// game code that reaches physics statically. PhysicsWorld::Of(scene) offers the same per scene.
 //
-// Wiring: Physics::Install(engine) steps the engine's rigid bodies in its physics phase; the
-// app calls it once after making the engine. RegisterPhysicsComponents names the collider and
-// body types for scene data.
+// Wiring: AttachPhysics(engine) steps the engine's rigid bodies in its physics phase; the app
+// calls it once after making the engine, like the other Attach* services. RegisterPhysicsComponents
+// names the collider and body types for scene data.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -32,12 +32,14 @@ class Physics {
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                             uint32_t layerMask = Layers::kDefaultRaycast);
 
-  // Gravity for every body with useGravity; (0, -9.81, 0) unless changed.
+  // Gravity for every body with useGravity in the running scene; (0, -9.81, 0) unless changed.
+  // Each scene starts with the default.
   static Vec3 gravity();
   static void SetGravity(Vec3 g);
-
-  static void Install(Engine& engine);
 };
+
+// Steps the engine's rigid bodies in its physics phase, before each fixed step's FixedUpdate.
+void AttachPhysics(Engine& engine);
 
 // Registers BoxCollider, SphereCollider, CapsuleCollider, MeshCollider and Rigidbody under
 // those names.

@@ -1,23 +1,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
 
-PhysicsWorld& PhysicsWorld::Of(const Scene& scene) {
-  // Never destroyed, so colliders torn down during program exit can still leave it. A world
-  // outlives its scene empty: every member unregisters when it is destroyed.
-  static auto* worlds = new std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>>();
-  std::unique_ptr<PhysicsWorld>& w = (*worlds)[&scene];
-  if (!w) w = std::make_unique<PhysicsWorld>();
-  return *w;
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+  return scene.services().Get<PhysicsWorld>();
 }
 
 // --- Queries ---
@@ -83,10 +76,9 @@ void PhysicsWorld::Step(const FrameClock& clock) {
   if (clock.fixedTime == steppedAt_) return;
   steppedAt_ = clock.fixedTime;
   const auto dt = static_cast<float>(clock.fixedDeltaTime);
-  const Vec3 g = Physics::gravity();
   // Moving objects runs no hooks, so the list cannot change during the walk.
   for (Rigidbody* b : bodies_)
-    b->Integrate(dt, g);
+    b->Integrate(dt, gravity_);
 }
 
 // --- Registration ---
@@ -122,9 +114,6 @@ void PhysicsWorld::Add(Rigidbody& b) {
 
 void PhysicsWorld::Remove(Rigidbody& b) {
   RemoveFrom(bodies_, b);
-  // A world left without bodies forgets its step, so a later scene at the same address starts
-  // afresh.
-  if (bodies_.empty()) steppedAt_ = -1.0;
 }
 
 }  // namespace tf

@@ -2,8 +2,9 @@
 // PhysicsWorld: one scene's colliders and rigid bodies, and the queries over them.
 //
 // Colliders and bodies register themselves while enabled on an active object, so the world
-// holds exactly what can be hit or moved. Physics (Physics.h) offers the same queries for the
-// running scene.
+// holds exactly what can be hit or moved. The scene owns its world (see SceneServices.h): it goes
+// with the scene, and a new scene starts with an empty one. Physics (Physics.h) offers the same
+// queries for the running scene.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -19,8 +20,10 @@ namespace tf {
 
 class PhysicsWorld {
  public:
-  // The world of a scene, made on first use; it lives as long as the program.
-  static PhysicsWorld& Of(const Scene& scene);
+  static constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+
+  // The world of a scene, made on first use; it lives as long as the scene.
+  static PhysicsWorld& Of(Scene& scene);
 
   // The nearest hit on a registered collider whose object's layer is in layerMask, within
   // maxDistance. A zero direction hits nothing.
@@ -35,6 +38,10 @@ class PhysicsWorld {
   // Integrates every body once for the fixed step the clock is in; a second call for the same
   // step does nothing.
   void Step(const FrameClock& clock);
+
+  // Acceleration of every body with useGravity.
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 g) { gravity_ = g; }
 
   const std::vector<Collider*>& colliders() const { return colliders_; }
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
@@ -53,6 +60,7 @@ class PhysicsWorld {
 
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
+  Vec3 gravity_ = kDefaultGravity;
   double steppedAt_ = -1.0;  // fixedTime of the last integrated step
 };
 

@@ -14,7 +14,7 @@
 //
 // Bodies do not collide: there is no contact response.
 //
-// The steps run in the engine's physics phase (Physics::Install), before any FixedUpdate of the
+// The steps run in the engine's physics phase (AttachPhysics), before any FixedUpdate of the
 // same step, so every FixedUpdate sees the integrated state. Without that hook the first body's
 // FixedUpdate of the step integrates all bodies of the scene instead.
 #include "core/Vec.h"

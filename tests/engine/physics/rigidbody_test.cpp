@@ -36,7 +36,7 @@ struct VelocityProbe : Component {
 
 class RigidbodyTest : public ::testing::Test {
  protected:
-  RigidbodyTest() { Physics::Install(engine); }
+  RigidbodyTest() { AttachPhysics(engine); }
   Rigidbody* MakeBody(bool gravity = false) {
     auto* rb = scene.CreateObject("body")->AddComponent<Rigidbody>();
     rb->useGravity = gravity;
@@ -149,7 +149,7 @@ TEST_F(RigidbodyTest, KinematicAndDisabledBodiesDoNotMove) {
 TEST(RigidbodyWiringTest, BodiesStepOnceWithOrWithoutThePhysicsHook) {
   for (bool installed : {true, false}) {
     Engine engine{OneFixedStepPerFrame()};
-    if (installed) Physics::Install(engine);
+    if (installed) AttachPhysics(engine);
     auto* rb = engine.scene().CreateObject("b")->AddComponent<Rigidbody>();
     auto* other = engine.scene().CreateObject("c")->AddComponent<Rigidbody>();
     engine.Step();
