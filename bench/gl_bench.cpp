@@ -45,7 +45,6 @@ struct GlBenchScene {
 
   bool Open() {
     AssetPath::SetRoot(TF_ASSETS_DIR);
-    Screen::SetResolution(kWidth, kHeight);
     WindowConfig config;
     config.headless = true;
     config.width = kWidth;
@@ -55,6 +54,7 @@ struct GlBenchScene {
     device = CreateGlDevice(*window);
     if (!device) return false;
     engine = std::make_unique<Engine>();
+    Screen::SetResolution(kWidth, kHeight);
     renderer = std::make_unique<SceneRenderer>(*engine, *device);
     Build();
     renderer->SetUIHook([this](RenderDevice& d) { d.DrawUi(ui); });
@@ -66,7 +66,6 @@ struct GlBenchScene {
     engine.reset();
     device.reset();
     window.reset();
-    Screen::Reset();
   }
 
   void Build() {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
@@ -19,7 +18,6 @@ class TapCallbackTest : public ::testing::Test {
   void SetUp() override {
     InputSystem::Get().Reset();
     PointerEvents::Get().Reset();
-    Screen::Reset();
     AttachInput(engine);
     Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;

@@ -77,7 +77,6 @@ class VFXFullscreenTest : public ::testing::Test {
     VFXFullscreen::image.Reset();
     VFXFullscreen::material.reset();
     VFXFullscreen::propsSet = {};
-    Screen::Reset();
   }
   Vec4 Position() const { return VFXFullscreen::material->GetVector("_Position"); }
 

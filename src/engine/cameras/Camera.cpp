@@ -5,7 +5,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/cameras/CameraList.h"
 #include "engine/cameras/Screen.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -13,13 +15,6 @@
 namespace tf {
 
 namespace {
-
-// Every camera that exists, in creation order; each one removes itself when it is destroyed,
-// so the list never holds a dangling camera even when a scene is torn down without hooks.
-std::vector<Camera*>& Registry() {
-  static auto* cameras = new std::vector<Camera*>();  // never freed: outlives every scene
-  return *cameras;
-}
 
 // The lens kept inside the range where the maths stays finite.
 float SafeFov(float fov) {
@@ -29,18 +24,18 @@ float TanHalfFov(float fov) {
   return std::tan(SafeFov(fov) * 0.5f * kDeg2Rad);
 }
 
-bool InCurrentScene(const Camera& c) {
-  return c.isActiveAndEnabled() && &c.object().scene() == Scene::Current();
-}
-
 }  // namespace
 
-Camera::Camera() {
-  Registry().push_back(this);
-}
+Camera::Camera() = default;
 
 Camera::~Camera() {
-  std::erase(Registry(), this);
+  // Also when the scene is torn down without hooks: the list never holds a dangling camera.
+  if (list_) list_->Remove(*this);
+}
+
+void Camera::Awake() {
+  list_ = &CameraList::Of(scene());
+  list_->Add(*this);
 }
 
 void Camera::Describe(TypeBuilder<Camera>& b) {
@@ -142,8 +137,13 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 // --- Finding cameras ---
 
 Camera* Camera::main() {
-  for (Camera* c : Registry())
-    if (c->isMain && InCurrentScene(*c)) return c;
+  Scene* s = Engine::RunningScene();
+  return s ? MainOf(*s) : nullptr;
+}
+
+Camera* Camera::MainOf(Scene& scene) {
+  for (Camera* c : CameraList::Of(scene).cameras())
+    if (c->isMain && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 
@@ -155,8 +155,13 @@ std::vector<Camera*> Camera::allCameras() {
 
 void Camera::AllCameras(std::vector<Camera*>& out) {
   out.clear();
-  for (Camera* c : Registry())
-    if (InCurrentScene(*c)) out.push_back(c);
+  if (Scene* s = Engine::RunningScene()) AllCamerasOf(*s, out);
+}
+
+void Camera::AllCamerasOf(Scene& scene, std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* c : CameraList::Of(scene).cameras())
+    if (c->isActiveAndEnabled()) out.push_back(c);
   // Cameras with a target texture first, then by depth; a stable insertion sort (there are
   // only a few cameras, and it allocates nothing).
   auto before = [](const Camera* a, const Camera* b) {

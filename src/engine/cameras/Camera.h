@@ -94,7 +94,10 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vec3 screen) const;
   Ray ScreenPointToRay(Vec2 screen) const { return ScreenPointToRay(Vec3{screen, 0.0f}); }
 
-  // --- Finding cameras (in the current scene) ---
+  // Joins its scene's camera list.
+  void Awake() override;
+
+  // --- Finding cameras (in the running scene, Engine::RunningScene()) ---
   // The main camera, or null when there is none.
   static Camera* main();
   // Every enabled camera on an active object, in render order: cameras with a target texture
@@ -102,8 +105,13 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras();
   // The same into a list the caller keeps, so a frame's render needs no allocation.
   static void AllCameras(std::vector<Camera*>& out);
+  // The same for a given scene.
+  static Camera* MainOf(Scene& scene);
+  static void AllCamerasOf(Scene& scene, std::vector<Camera*>& out);
 
  private:
+  CameraList* list_ = nullptr;  // the scene's, from the created hook on
+
   // Viewport x, y (0..1) and a distance along the view axis to a point in camera space.
   Vec3 ViewportToLocal(Vec3 viewport) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraList.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -10,12 +11,6 @@
 namespace tf {
 
 namespace {
-
-// Every director that exists; each removes itself when destroyed.
-std::vector<CameraDirector*>& Registry() {
-  static auto* directors = new std::vector<CameraDirector*>();  // never freed: outlives scenes
-  return *directors;
-}
 
 // Game time is a sum of frame deltas; allow for its rounding so a 2 s blend at 1/60 s frames
 // ends on frame 120, not 121.
@@ -27,12 +22,15 @@ bool Usable(const Ref<VirtualCamera>& v) {
 
 }  // namespace
 
-CameraDirector::CameraDirector() {
-  Registry().push_back(this);
-}
+CameraDirector::CameraDirector() = default;
 
 CameraDirector::~CameraDirector() {
-  std::erase(Registry(), this);
+  if (list_) list_->Remove(*this);
+}
+
+void CameraDirector::Awake() {
+  list_ = &CameraList::Of(scene());
+  list_->Add(*this);
 }
 
 void CameraDirector::Describe(TypeBuilder<CameraDirector>& b) {
@@ -77,7 +75,8 @@ void CameraDirector::Start() {
 
 VirtualCamera* CameraDirector::Choose() const {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : VirtualCamera::AllActive(scene())) {
+  for (VirtualCamera* v : CameraList::Of(scene()).virtualCameras()) {
+    if (!v->isActiveAndEnabled()) continue;
     v->NoticePriorityChange();
     if (!best || v->Priority > best->Priority ||
         (v->Priority == best->Priority && v->raiseOrder() > best->raiseOrder()))
@@ -153,9 +152,8 @@ void CameraDirector::Apply() {
 
 void CameraDirector::UpdateAll(Scene& scene) {
   // Listeners of a director's event may add or remove directors: walk a snapshot of handles.
-  std::vector<Ref<CameraDirector>> directors;
-  for (CameraDirector* d : Registry())
-    if (d->isActiveAndEnabled() && &d->scene() == &scene) directors.emplace_back(d);
+  const std::vector<Ref<CameraDirector>>& directors =
+      CameraList::Of(scene).SnapshotEnabledDirectors();
   const float delta = static_cast<float>(scene.clock().deltaTime);
   for (const Ref<CameraDirector>& d : directors)
     if (d && d->started_ && d->isActiveAndEnabled()) d->LateUpdate(delta);

@@ -71,6 +71,7 @@ class CameraDirector : public Component {
   // The first pick happens in the LateUpdate phase of the director's first frame, after that
   // frame's first-frame hooks and updates: until then no camera is active or live, and the
   // camera that start-up code raises is cut to rather than blended to from another.
+  void Awake() override;  // joins the scene's camera list
   void Start() override;
   // Picks, blends and moves the camera by deltaTime seconds of game time.
   void LateUpdate(float deltaTime);
@@ -82,6 +83,8 @@ class CameraDirector : public Component {
   VirtualCamera* Choose() const;
   void SwitchTo(VirtualCamera* next);
   void Apply();
+
+  CameraList* list_ = nullptr;  // the scene's, from the created hook on
 
   Ref<VirtualCamera> active_;
   bool hasActive_ = false;  // false before the first pick and after the last camera went away

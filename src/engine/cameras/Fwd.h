@@ -8,4 +8,5 @@ class VirtualCamera;
 class CameraDirector;
 enum class CameraBlendStyle;
 struct CameraState;
+class CameraList;
 }  // namespace tf

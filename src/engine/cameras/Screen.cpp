@@ -1,29 +1,39 @@
 #include "engine/cameras/Screen.h"
 
 #include "core/Log.h"
+#include "engine/loop/Engine.h"
 
 namespace tf {
 
 namespace {
+// One scene's screen, kept in its services.
 struct ScreenState {
   int width = Screen::kDefaultWidth;
   int height = Screen::kDefaultHeight;
   float dpi = Screen::kDefaultDpi;
 };
-ScreenState& State() {
-  static ScreenState state;
-  return state;
+
+const ScreenState kDefaults;
+
+ScreenState* RunningState() {
+  Scene* s = Engine::RunningScene();
+  return s ? &s->services().Get<ScreenState>() : nullptr;
+}
+
+const ScreenState& Read() {
+  const ScreenState* state = RunningState();
+  return state ? *state : kDefaults;
 }
 }  // namespace
 
 int Screen::width() {
-  return State().width;
+  return Read().width;
 }
 int Screen::height() {
-  return State().height;
+  return Read().height;
 }
 float Screen::dpi() {
-  return State().dpi;
+  return Read().dpi;
 }
 
 void Screen::SetResolution(int width, int height) {
@@ -31,8 +41,13 @@ void Screen::SetResolution(int width, int height) {
     Log::Error("Screen size {0}x{1} refused", width, height);
     return;
   }
-  State().width = width;
-  State().height = height;
+  ScreenState* state = RunningState();
+  if (!state) {
+    Log::Error("Screen size {0}x{1} refused: no scene is running", width, height);
+    return;
+  }
+  state->width = width;
+  state->height = height;
 }
 
 void Screen::SetDpi(float dpi) {
@@ -40,11 +55,12 @@ void Screen::SetDpi(float dpi) {
     Log::Error("Screen dpi {0} refused", dpi);
     return;
   }
-  State().dpi = dpi;
-}
-
-void Screen::Reset() {
-  State() = ScreenState{};
+  ScreenState* state = RunningState();
+  if (!state) {
+    Log::Error("Screen dpi {0} refused: no scene is running", dpi);
+    return;
+  }
+  state->dpi = dpi;
 }
 
 }  // namespace tf

@@ -1,7 +1,9 @@
 #pragma once
-// Screen: the size of the game's drawable area in pixels and its pixel density. The app sets it
-// when the window (or the offscreen surface of a headless run) is made and whenever it changes
-// size; until then it reads 1280 x 720 at 96 dpi. Game code reads it statically.
+// Screen: the size of the game's drawable area in pixels and its pixel density, kept by the
+// running scene (Engine::RunningScene()), so every engine starts from 1280 x 720 at 96 dpi. The
+// app sets it when the window (or the offscreen surface of a headless run) is made and whenever
+// it changes size. Game code reads it statically; with no scene at all it reads the defaults and
+// refuses changes.
 namespace tf {
 
 class Screen {
@@ -18,8 +20,6 @@ class Screen {
   static void SetResolution(int width, int height);
   // A non-positive density is refused with an error.
   static void SetDpi(float dpi);
-  // Back to 1280 x 720 at 96 dpi (tests use this).
-  static void Reset();
 };
 
 }  // namespace tf

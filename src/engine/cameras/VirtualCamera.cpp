@@ -3,33 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/cameras/CameraList.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
 
-namespace {
-
-// Every virtual camera that exists, in creation order; each removes itself when destroyed.
-std::vector<VirtualCamera*>& Registry() {
-  static auto* cameras = new std::vector<VirtualCamera*>();  // never freed: outlives scenes
-  return *cameras;
-}
-
-// One clock for "most recently raised", shared by all scenes; it only ever counts up.
-uint64_t NextRaise() {
-  static uint64_t counter = 0;
-  return ++counter;
-}
-
-}  // namespace
-
-VirtualCamera::VirtualCamera() {
-  Registry().push_back(this);
-}
+VirtualCamera::VirtualCamera() = default;
 
 VirtualCamera::~VirtualCamera() {
-  std::erase(Registry(), this);
+  if (list_) list_->Remove(*this);
+}
+
+void VirtualCamera::Awake() {
+  list_ = &CameraList::Of(scene());
+  list_->Add(*this);
 }
 
 void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& b) {
@@ -42,19 +30,19 @@ void VirtualCamera::Describe(TypeBuilder<VirtualCamera>& b) {
 void VirtualCamera::SetPriority(int priority) {
   Priority = priority;
   seenPriority_ = priority;
-  raiseOrder_ = NextRaise();
+  raiseOrder_ = CameraList::Of(scene()).NextRaise();
 }
 
 void VirtualCamera::NoticePriorityChange() {
   if (Priority == seenPriority_) return;
   seenPriority_ = Priority;
-  raiseOrder_ = NextRaise();
+  raiseOrder_ = CameraList::Of(scene()).NextRaise();
 }
 
 void VirtualCamera::OnEnable() {
   // A priority written while the camera was off is part of this raise, not a later one.
   seenPriority_ = Priority;
-  raiseOrder_ = NextRaise();
+  raiseOrder_ = CameraList::Of(scene()).NextRaise();
 }
 
 CameraState VirtualCamera::State() const {
@@ -67,10 +55,10 @@ CameraState VirtualCamera::State() const {
   return s;
 }
 
-std::vector<VirtualCamera*> VirtualCamera::AllActive(const Scene& scene) {
+std::vector<VirtualCamera*> VirtualCamera::AllActive(Scene& scene) {
   std::vector<VirtualCamera*> out;
-  for (VirtualCamera* v : Registry())
-    if (v->isActiveAndEnabled() && &v->object().scene() == &scene) out.push_back(v);
+  for (VirtualCamera* v : CameraList::Of(scene).virtualCameras())
+    if (v->isActiveAndEnabled()) out.push_back(v);
   return out;
 }
 

@@ -5,6 +5,7 @@
 // "raised" means enabled, or given a new priority (by SetPriority, or by writing Priority, which
 // the director notices on its next update).
 #include <cstdint>
+#include <vector>
 
 #include "engine/cameras/CameraState.h"
 #include "engine/cameras/Fwd.h"
@@ -33,7 +34,7 @@ class VirtualCamera : public Component {
   CameraState State() const;
 
   // Every virtual camera of the scene that is enabled on an active object, in creation order.
-  static std::vector<VirtualCamera*> AllActive(const Scene& scene);
+  static std::vector<VirtualCamera*> AllActive(Scene& scene);
 
   // --- Used by the director ---
   // Notices a Priority written since the last look and counts it as raised.
@@ -41,9 +42,11 @@ class VirtualCamera : public Component {
   // Larger is more recent.
   uint64_t raiseOrder() const { return raiseOrder_; }
 
+  void Awake() override;  // joins the scene's camera list
   void OnEnable() override;
 
  private:
+  CameraList* list_ = nullptr;  // the scene's, from the created hook on
   int seenPriority_ = 10;
   uint64_t raiseOrder_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Time: what game code reads about the current frame of the running scene.
-#include "engine/scene/Scene.h"
+// Time: what game code reads about the current frame of the running scene
+// (Engine::RunningScene()); with no scene at all it reads as a clock that has not started.
+#include "engine/loop/Engine.h"
 
 namespace tf {
 
@@ -30,7 +31,7 @@ class Time {
 
  private:
   static FrameClock* Clock() {
-    Scene* s = Scene::Current();
+    Scene* s = Engine::RunningScene();
     return s ? &s->clock() : nullptr;
   }
 };

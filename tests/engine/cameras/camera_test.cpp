@@ -34,9 +34,6 @@ const Pose kPoses[] = {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::Reset(); }
-  void TearDown() override { Screen::Reset(); }
-
   Camera* Place(const Pose& p) {
     camera->transform().SetPositionAndRotation(p.position, Euler(p.euler));
     camera->fieldOfView = p.fov;

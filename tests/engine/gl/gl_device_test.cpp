@@ -52,7 +52,6 @@ class GlDevice : public ::testing::Test {
   void SetUp() override {
     savedRoot_ = AssetPath::Root();
     AssetPath::SetRoot(TF_ASSETS_DIR);
-    Screen::SetResolution(kWidth, kHeight);
     WindowConfig config;
     config.headless = true;
     config.width = kWidth;
@@ -62,6 +61,7 @@ class GlDevice : public ::testing::Test {
     device_ = CreateGlDevice(*window_);
     ASSERT_TRUE(device_);
     engine_ = std::make_unique<Engine>();
+    Screen::SetResolution(kWidth, kHeight);
     renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
   }
   void TearDown() override {
@@ -69,7 +69,6 @@ class GlDevice : public ::testing::Test {
     engine_.reset();
     device_.reset();
     window_.reset();
-    Screen::Reset();
     AssetPath::SetRoot(savedRoot_);
   }
 

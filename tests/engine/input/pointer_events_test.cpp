@@ -6,7 +6,6 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerEvents.h"
@@ -39,7 +38,6 @@ class PointerEventsTest : public ::testing::Test {
     gEvents.clear();
     InputSystem::Get().Reset();
     PointerEvents::Get().Reset();
-    Screen::Reset();
     AttachInput(engine);
     auto* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/cameras/Screen.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,10 +18,7 @@ namespace {
 class UiGraphicsTest : public ::testing::Test {
  protected:
   // These cases measure with the built-in estimate, whatever an earlier test installed.
-  UiGraphicsTest() {
-    Screen::Reset();
-    SetTextMeasure(nullptr);
-  }
+  UiGraphicsTest() { SetTextMeasure(nullptr); }
   Engine engine;
   Scene& scene = engine.scene();
   EventSystem& ui = AttachUi(engine);

@@ -25,9 +25,6 @@ void ExpectVec(Vec2 actual, Vec2 expected, const std::string& what) {
 
 class UiLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override { Screen::Reset(); }  // 1280 x 720
-  void TearDown() override { Screen::Reset(); }
-
   RectTransform* Add(const std::string& name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
                      Vec2 pivot, Vec2 position, Vec2 size) {
     SceneObject* o = CreateUiObject(scene, name, parent);

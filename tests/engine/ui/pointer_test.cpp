@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/Button.h"
@@ -56,13 +55,9 @@ class UiPointerTest : public ::testing::Test {
  protected:
   UiPointerTest() {
     InputSystem::Get().Reset();
-    Screen::Reset();
     engine.AddPhaseHook(FramePhase::SampleInput, [] { InputSystem::Get().BeginFrame(); });
   }
-  ~UiPointerTest() override {
-    InputSystem::Get().Reset();
-    Screen::Reset();
-  }
+  ~UiPointerTest() override { InputSystem::Get().Reset(); }
 
   // A graphic centred on a screen pixel, under parent (the canvas when null).
   template <typename G = Image>

@@ -9,7 +9,6 @@
 
 #include "core/Quat.h"
 #include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderDevice.h"
@@ -62,7 +61,6 @@ void ExpectColor(Color actual, Color expected, const std::string& what) {
 
 class UiBatchTest : public ::testing::Test {
  protected:
-  UiBatchTest() { Screen::Reset(); }
   // Rendering tests install the real font metrics; the other UI tests expect the built-in ones.
   ~UiBatchTest() override { SetTextMeasure(nullptr); }
 
