@@ -1,10 +1,14 @@
 #include "engine/random/Random.h"
 
+#include "engine/loop/Engine.h"
+
 namespace tf {
 
 RandomStream& Random::Stream() {
-  static RandomStream stream;
-  return stream;
+  // Each scene draws from its own stream, so a run's numbers do not depend on what ran before.
+  if (Scene* s = Engine::RunningScene()) return s->services().Get<RandomStream>();
+  static RandomStream withoutScene;
+  return withoutScene;
 }
 
 }  // namespace tf

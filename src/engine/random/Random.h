@@ -1,7 +1,8 @@
 #pragma once
-// Random: the game's process-wide random numbers, for code that draws them statically (a
-// palette cell picking its look). Main thread only. The sequence starts from a fixed seed, so
-// headless runs repeat exactly; InitState reseeds it.
+// Random: the running scene's random numbers (Engine::RunningScene()), for code that draws them
+// statically (a palette cell picking its look). Main thread only. Every scene's sequence starts
+// from the same fixed seed, so headless runs repeat exactly whatever ran before them in the
+// process; InitState reseeds the running scene's.
 #include <cstdint>
 
 #include "engine/random/RandomStream.h"

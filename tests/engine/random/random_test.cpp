@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/loop/Engine.h"
 #include "engine/random/Random.h"
 
 namespace tf {
@@ -128,6 +129,20 @@ TEST(RandomTest, SameSeedGivesTheSameSequence) {
     ASSERT_GE(v, 0.0f);
     ASSERT_LE(v, 1.0f);
   }
+}
+
+TEST(RandomTest, EveryRunDrawsTheSameNumbersWhateverRanBefore) {
+  auto run = [](bool reseedFirst) {
+    Engine engine;
+    if (reseedFirst) Random::InitState(99);
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i)
+      out.push_back(Random::Range(0, 1000));
+    return out;
+  };
+  const std::vector<int> first = run(false);
+  run(true);  // a run that reseeds and draws in between
+  EXPECT_EQ(run(false), first);
 }
 
 }  // namespace
