@@ -6,15 +6,9 @@
 
 namespace tf {
 
-std::vector<RenderView> CollectCameraViews() {
-  std::vector<RenderView> views;
-  CollectCameraViews(views);
-  return views;
-}
-
-void CollectCameraViews(std::vector<RenderView>& views) {
+void CollectCameraViews(Scene& scene, std::vector<RenderView>& views) {
   thread_local std::vector<Camera*> cameras;
-  Camera::AllCameras(cameras);
+  Camera::AllCamerasOf(scene, cameras);
   views.clear();
   for (Camera* cam : cameras) {
     RenderView v;

@@ -37,7 +37,7 @@ void SceneRenderer::RenderFrame() {
     if (&l->scene() == &scene_) lights_.push_back(l->data());
   device_.SetLights(lights_);
 
-  CollectCameraViews(views_);
+  CollectCameraViews(scene_, views_);
   for (const struct RenderView& v : views_)
     RenderView(v);
   device_.SetRenderTarget(RenderTexture::active().get());

@@ -66,10 +66,9 @@ class SceneRenderer {
   std::vector<struct RenderView> views_;  // reused every frame
 };
 
-// The cameras of the current scene as views, in render order (targets first); written against
-// the cameras layer in CameraViews.cpp, the render layer's one dependency on it.
-std::vector<RenderView> CollectCameraViews();
-// The same into a list the caller keeps (no allocation once it has grown).
-void CollectCameraViews(std::vector<RenderView>& views);
+// The cameras of a scene as views, in render order (targets first), into a list the caller
+// keeps (no allocation once it has grown); written against the cameras layer in
+// CameraViews.cpp, the render layer's one dependency on it.
+void CollectCameraViews(Scene& scene, std::vector<RenderView>& views);
 
 }  // namespace tf

@@ -472,6 +472,37 @@ TEST_F(DirectorTest, PerFrameWorkSeesACutCameraLiveNextFrameAndABlendedOneAfterT
   }
 }
 
+TEST_F(DirectorTest, DirectorsChangedByAnEventDuringTheUpdateTakeEffectAfterIt) {
+  VirtualCamera* a = AddVirtual("A", 10, {0, 0, 0});
+  VirtualCamera* b = AddVirtual("B", 5, {10, 0, 0});
+  director->defaultBlendStyle = CameraBlendStyle::Cut;
+  SceneObject* second = scene.CreateObject("Second Camera");
+  auto* secondDirector = second->AddComponent<CameraDirector>();
+  secondDirector->defaultBlendStyle = CameraBlendStyle::Cut;
+  engine.Run(2);
+  ASSERT_EQ(director->ActiveVirtualCamera(), a);
+  ASSERT_EQ(secondDirector->ActiveVirtualCamera(), a);
+
+  // The main camera's director updates first; its event turns the second one off and adds
+  // enough new directors that the scene's list of them has to grow.
+  std::vector<CameraDirector*> added;
+  director->onCameraActivated.AddListener([&](Ref<VirtualCamera>, Ref<VirtualCamera>) {
+    if (!added.empty()) return;
+    secondDirector->SetEnabled(false);
+    for (int i = 0; i < 16; ++i)
+      added.push_back(scene.CreateObject("Added Camera")->AddComponent<CameraDirector>());
+  });
+  b->Priority = 20;
+  engine.Step();
+  EXPECT_EQ(director->ActiveVirtualCamera(), b);
+  ExpectNear(CameraPosition(), {10, 0, 0}, 1e-6f);
+  EXPECT_EQ(secondDirector->ActiveVirtualCamera(), a) << "turned off during the walk: skipped";
+  ExpectNear(second->transform().position(), {0, 0, 0}, 1e-6f);
+  ASSERT_EQ(added.size(), 16u);
+  for (const CameraDirector* d : added)
+    EXPECT_EQ(d->ActiveVirtualCamera(), nullptr) << "added during the walk: not updated in it";
+}
+
 TEST_F(DirectorTest, MainFindsTheDirectorOnTheMainCamera) {
   EXPECT_EQ(CameraDirector::Main(), director);
   camera->isMain = false;

@@ -269,6 +269,23 @@ TEST_F(SceneRendererTest, RenderPhaseRestoresTheGameCodesActiveTarget) {
   EXPECT_EQ(device.renderTarget(), nullptr);
 }
 
+TEST_F(SceneRendererTest, EachEngineRendersItsOwnCamerasWhileAnotherRuns) {
+  Camera* main = MakeCamera("Main", Layers::kAll);
+  main->isMain = true;
+  main->backgroundColor = colors::red;
+  Engine later;  // the facades now forward to this one
+  auto* other = later.scene().CreateObject("Other")->AddComponent<Camera>();
+  other->isMain = true;
+  other->backgroundColor = colors::blue;
+  ASSERT_EQ(Camera::main(), other);
+
+  device.ClearLog();
+  engine.Step();
+  const auto clears = device.Commands(Op::Clear);
+  ASSERT_EQ(clears.size(), 1u) << "one camera in this engine's scene";
+  EXPECT_EQ(clears[0].color, colors::red);
+}
+
 TEST_F(SceneRendererTest, LightsAndParticlesReachTheDevice) {
   MakeCamera("Main", Layers::kAll)->isMain = true;
   SceneObject* lamp = engine.scene().CreateObject("Lamp");
