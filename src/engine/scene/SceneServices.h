@@ -1,7 +1,7 @@
 #pragma once
 // SceneServices: the state that services layered above the scene keep for one scene (its physics
-// world, its camera list, its screen size), owned by the scene so that nothing of one run leaks
-// into the next and nothing outlives the scene it was about.
+// world, its camera list, its screen size, its random numbers), owned by the scene so that
+// nothing of one run leaks into the next and nothing outlives the scene it was about.
 //
 // A service is any default-constructible type, made on first use. The scene destroys its services
 // after its objects, so components that unregister themselves when destroyed still find them.
