@@ -17,8 +17,6 @@ struct Pressable : Component {
 };
 
 void BM_PointerDispatch1000Colliders(benchmark::State& state) {
-  InputSystem::Get().Reset();
-  PointerEvents::Get().Reset();
   Engine engine;
   Scene& scene = engine.scene();
   auto* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
@@ -31,12 +29,11 @@ void BM_PointerDispatch1000Colliders(benchmark::State& state) {
     o->AddComponent<Pressable>();
   }
   engine.Step();
-  InputSystem::Get().Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, {640, 360}});
-  InputSystem::Get().BeginFrame();
+  InputSystem& input = engine.input();
+  input.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, {640, 360}});
+  input.BeginFrame();
   for (auto _ : state)
-    PointerEvents::Get().Dispatch();
-  InputSystem::Get().Reset();
-  PointerEvents::Get().Reset();
+    engine.pointerEvents().Dispatch(input);
 }
 BENCHMARK(BM_PointerDispatch1000Colliders)->Unit(benchmark::kMicrosecond);
 

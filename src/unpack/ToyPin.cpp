@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Log.h"
-#include "engine/input/Input.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShaderPropertyId.h"
 #include "engine/scene/Scene.h"
@@ -94,8 +94,8 @@ void ToyPin::AttachEnd(SceneObject& instance, Vec3 localPosition) {
 
 void ToyPin::OnMouseDown() {
   if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);
-  const Vec3 p = Input::mousePosition();
-  VFXPanel::SetElementPos(0, Vec2{p.x, p.y});
+  // The tap effect goes where the press met the pin.
+  VFXPanel::SetElementPos(0, PointerEvents::Current().hit().screenPosition);
   onDetach.Invoke();
 }
 

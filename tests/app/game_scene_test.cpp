@@ -85,8 +85,6 @@ class GameSceneTest : public ::testing::Test {
   }
   ~GameSceneTest() override { Reset(); }
   static void Reset() {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     Sdk::ResetToOffline();
     VFXPanel::self.Reset();
     VFXFullscreen::image.Reset();

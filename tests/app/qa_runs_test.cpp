@@ -82,8 +82,6 @@ TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
 }
 
 std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
-  InputSystem::Get().Reset();
-  PointerEvents::Get().Reset();
   const auto input = dir / "input.json";
   const auto trace = dir / (name + ".jsonl");
   GameOptions options;
@@ -100,8 +98,6 @@ std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {
   std::ifstream in(trace);
   std::stringstream ss;
   ss << in.rdbuf();
-  InputSystem::Get().Reset();
-  PointerEvents::Get().Reset();
   return ss.str();
 }
 

@@ -16,8 +16,6 @@ using K = PointerEvent::Kind;
 class TapCallbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     AttachInput(engine);
     Camera* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;
@@ -27,17 +25,11 @@ class TapCallbackTest : public ::testing::Test {
     tap = button->AddComponent<TapCallback>();
     engine.Step();
   }
-  void TearDown() override {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
-  }
   Vec2 OnButton() const {
     const Vec3 p = Camera::main()->WorldToScreenPoint(tap->transform().position());
     return {p.x, p.y};
   }
-  void Mouse(K kind, Vec2 at) {
-    InputSystem::Get().Feed({kind, PointerEvent::Source::Mouse, 0, at});
-  }
+  void Mouse(K kind, Vec2 at) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, at}); }
 
   Engine engine;
   Scene& scene = engine.scene();

@@ -102,8 +102,6 @@ class ToyShopTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     GUIManager::self.Reset();
     PanelMoney::self.Reset();
   }
@@ -265,7 +263,7 @@ TEST_F(ToyShopTest, AnUnknownShelfLogsTheToyButStillPaysForIt) {
   s.shop->onFinished.AddListener([&] { finished = true; });
   engine.Run(70);  // over a second: one tick
   EXPECT_EQ(s.shop->totalMoney, 27) << "the income from the next tick";
-  InputSystem::Get().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, {5, 5}});
+  engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, {5, 5}});
   engine.Run(3);
   EXPECT_FALSE(finished) << "the stage never ends for a toy that found no shelf";
 }
@@ -349,7 +347,7 @@ TEST_F(ToyShopTest, OnlyAPressOneSecondAfterPlacingEndsTheShop) {
     panelShownWhenFinished = s.money->object().activeSelf();
   });
   auto press = [&](PointerEvent::Kind kind) {
-    InputSystem::Get().Feed({kind, PointerEvent::Source::Mouse, 0, {100, 200}});
+    engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, {100, 200}});
   };
   s.Place(s.Toy("Robot"), 0, 0);
 

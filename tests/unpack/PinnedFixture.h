@@ -40,8 +40,6 @@ inline constexpr Color kHighlight{1.0f, 0.2f, 0.8f, 1.0f};
 class PinnedFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     VFXLights::Lights().clear();
     VFXLight::blocked = false;
     VFXPanel::self.Reset();
@@ -73,8 +71,6 @@ class PinnedFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     VFXLights::Lights().clear();
     VFXLight::blocked = false;
     VFXPanel::self.Reset();
@@ -132,9 +128,9 @@ class PinnedFixture : public ::testing::Test {
   // the release follows in the next frame.
   void Tap(const ToyPin& pin) {
     const Vec2 at = ScreenPointOf(pin);
-    InputSystem::Get().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+    engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
     engine.Step();
-    InputSystem::Get().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at});
+    engine.input().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at});
   }
 
   static float Progress(const Renderer& r) {

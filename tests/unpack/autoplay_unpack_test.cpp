@@ -35,8 +35,6 @@ namespace tf {
 namespace {
 
 void ResetProcessState() {
-  InputSystem::Get().Reset();
-  PointerEvents::Get().Reset();
   Sdk::ResetToOffline();
   VFXLights::Lights().clear();
   VFXLight::blocked = false;

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
@@ -24,12 +25,16 @@ Autoplay::~Autoplay() {
 }
 
 void Autoplay::Attach() {
-  if (!feeder_) feeder_ = InputSystem::Get().AddFeeder([this](InputSystem& in) { Feed(in); });
+  Engine* engine = Engine::Running();
+  if (!engine) {
+    Log::Error("autoplay: no running engine to play");
+    return;
+  }
+  Attach(engine->input());
 }
 
-void Autoplay::Detach() {
-  if (feeder_) InputSystem::Get().RemoveFeeder(feeder_);
-  feeder_ = 0;
+void Autoplay::Attach(InputSystem& input) {
+  if (!feeder_.connected()) feeder_ = input.AddFeeder([this](InputSystem& in) { Feed(in); });
 }
 
 float Autoplay::Pause() {

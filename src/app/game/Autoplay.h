@@ -31,9 +31,11 @@ class Autoplay {
   Autoplay(const Autoplay&) = delete;
   Autoplay& operator=(const Autoplay&) = delete;
 
-  // Starts and stops feeding the input system.
+  // Starts and stops feeding the input system (the running engine's unless given), through the
+  // same Feed a platform window uses.
   void Attach();
-  void Detach();
+  void Attach(InputSystem& input);
+  void Detach() { feeder_.Disconnect(); }
 
   // The stages the bot played and the flow has left, in order ("Unpack", ...).
   const std::vector<std::string>& finishedStages() const { return finished_; }
@@ -57,7 +59,7 @@ class Autoplay {
   static bool AimAt(const ToyPin& pin, Vec2& screen);
   float Pause();
 
-  int feeder_ = 0;
+  InputFeederConnection feeder_;
   uint32_t rng_;
   GameManager::FlowState lastState_ = GameManager::FlowState::Idle;
   bool playedStage_ = false;  // the bot made a move in lastState_

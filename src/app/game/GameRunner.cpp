@@ -114,12 +114,12 @@ bool GameRunner::Start() {
       Log::Error("{0}", error);
       return false;
     }
-    script_.Attach();
+    script_.Attach(engine_->input());
     covers_.Attach(*engine_);  // after the SDK services the constructor attached
   }
   if (options_.autoplay) {
     autoplay_ = std::make_unique<Autoplay>();
-    autoplay_->Attach();
+    autoplay_->Attach(engine_->input());
   }
   if (!options_.trace.empty()) {
     if (!trace_.Open(options_.trace, error)) {
@@ -179,7 +179,7 @@ int GameRunner::Run() {
                      : options_.headless  ? GameOptions::kHeadlessFrames
                                           : -1;
   for (int frame = 0; budget < 0 || frame < budget; ++frame) {
-    if (!window_->PollEvents(InputSystem::Get())) break;
+    if (!window_->PollEvents(engine_->input())) break;
     if (window_->WasResized()) {
       Screen::SetResolution(window_->width(), window_->height());
       device_->Resize(window_->width(), window_->height());

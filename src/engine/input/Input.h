@@ -5,6 +5,8 @@
 //   mousePosition(): pixels, origin bottom-left (z is 0)
 //   GetAxis("Mouse X") / GetAxis("Mouse Y"): pointer movement this frame in pixels x 0.1
 //   touches(), touchCount(), GetTouch(i): the touch list in the platform's order
+// It reads the running engine's input system (InputSystem::Current()); with no engine running
+// nothing is held and there are no touches.
 #include <string_view>
 #include <vector>
 
@@ -16,25 +18,27 @@ class Input {
  public:
   static constexpr float kAxisPerPixel = 0.1f;
 
-  static bool GetMouseButton(int button) { return button == 0 && InputSystem::Get().pointerHeld(); }
+  static bool GetMouseButton(int button) {
+    return button == 0 && InputSystem::Current().pointerHeld();
+  }
   static bool GetMouseButtonDown(int button) {
-    return button == 0 && InputSystem::Get().pointerPressedThisFrame();
+    return button == 0 && InputSystem::Current().pointerPressedThisFrame();
   }
   static bool GetMouseButtonUp(int button) {
-    return button == 0 && InputSystem::Get().pointerReleasedThisFrame();
+    return button == 0 && InputSystem::Current().pointerReleasedThisFrame();
   }
   static Vec3 mousePosition() {
-    const Vec2 p = InputSystem::Get().pointerPosition();
+    const Vec2 p = InputSystem::Current().pointerPosition();
     return {p.x, p.y, 0.0f};
   }
   // "Mouse X" and "Mouse Y"; any other name reads 0.
   static float GetAxis(std::string_view name) {
-    const Vec2 d = InputSystem::Get().pointerDelta() * kAxisPerPixel;
+    const Vec2 d = InputSystem::Current().pointerDelta() * kAxisPerPixel;
     if (name == "Mouse X") return d.x;
     if (name == "Mouse Y") return d.y;
     return 0.0f;
   }
-  static const std::vector<Touch>& touches() { return InputSystem::Get().touches(); }
+  static const std::vector<Touch>& touches() { return InputSystem::Current().touches(); }
   static int touchCount() { return static_cast<int>(touches().size()); }
   // An out-of-range index gives a default touch.
   static Touch GetTouch(int index) {

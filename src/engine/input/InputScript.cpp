@@ -4,22 +4,27 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 
 namespace tf {
 
 void InputScript::Attach() {
-  if (feeder_) return;
+  Engine* engine = Engine::Running();
+  if (!engine) {
+    Log::Error("Input script: no running engine to feed");
+    return;
+  }
+  Attach(engine->input());
+}
+
+void InputScript::Attach(InputSystem& input) {
+  if (feeder_.connected()) return;
   std::stable_sort(
       steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(),
       [](const ScriptedPointer& a, const ScriptedPointer& b) { return a.frame < b.frame; });
-  feeder_ = InputSystem::Get().AddFeeder([this](InputSystem& in) { Feed(in); });
-}
-
-void InputScript::Detach() {
-  if (feeder_) InputSystem::Get().RemoveFeeder(feeder_);
-  feeder_ = 0;
+  feeder_ = input.AddFeeder([this](InputSystem& in) { Feed(in); });
 }
 
 std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName) {

@@ -29,9 +29,11 @@ class InputScript {
   InputScript& operator=(const InputScript&) = delete;
 
   void Add(ScriptedPointer step) { steps_.push_back(std::move(step)); }
-  // Starts feeding the input system; steps of frames already past are delivered at once.
+  // Starts feeding the input system (the running engine's unless given), through the same
+  // Feed a platform window uses; steps of frames already past are delivered at once.
   void Attach();
-  void Detach();
+  void Attach(InputSystem& input);
+  void Detach() { feeder_.Disconnect(); }
   bool finished() const { return next_ >= steps_.size(); }
   const std::vector<ScriptedPointer>& steps() const { return steps_; }
 
@@ -43,7 +45,7 @@ class InputScript {
   void Feed(InputSystem& in);
   std::vector<ScriptedPointer> steps_;
   size_t next_ = 0;
-  int feeder_ = 0;
+  InputFeederConnection feeder_;
 };
 
 }  // namespace tf

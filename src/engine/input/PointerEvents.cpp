@@ -29,34 +29,41 @@ void Send(SceneObject* target, Hook hook) {
   }
 }
 
-SceneObject* ObjectUnderPointer() {
+// The nearest collider under the pointer, or an empty hit at the pointer's position.
+PointerHit HitUnderPointer(Vec2 pointer) {
+  PointerHit out;
+  out.screenPosition = pointer;
   Camera* cam = Camera::main();
-  if (!cam) return nullptr;
-  const Ray ray = cam->ScreenPointToRay(InputSystem::Get().pointerPosition());
+  if (!cam) return out;
   RaycastHit hit;
-  if (!Physics::Raycast(ray, hit, cam->farClipPlane, Layers::kDefaultRaycast)) return nullptr;
-  return &hit.collider->object();
+  if (!Physics::Raycast(cam->ScreenPointToRay(pointer), hit, cam->farClipPlane,
+                        Layers::kDefaultRaycast))
+    return out;
+  out.collider = hit.collider;
+  out.point = hit.point;
+  out.normal = hit.normal;
+  out.distance = hit.distance;
+  return out;
 }
 
 }  // namespace
 
-PointerEvents& PointerEvents::Get() {
-  static PointerEvents instance;
-  return instance;
+const PointerEvents& PointerEvents::Current() {
+  if (Engine* e = Engine::Running()) return e->pointerEvents();
+  static const PointerEvents idle;
+  return idle;
 }
 
-void PointerEvents::Reset() {
-  pressed_.Reset();
-  hovered_.Reset();
-}
-
-void PointerEvents::Dispatch() {
-  const InputSystem& in = InputSystem::Get();
-  const bool present = in.mouseOnly() || in.pointerHeld() || in.pointerReleasedThisFrame();
-  Ref<SceneObject> under = present ? ObjectUnderPointer() : nullptr;
+void PointerEvents::Dispatch(const InputSystem& in) {
+  const bool present = in.pointerHovers() || in.pointerHeld() || in.pointerReleasedThisFrame();
+  hit_ = present ? HitUnderPointer(in.pointerPosition()) : PointerHit{};
+  if (!present) hit_.screenPosition = in.pointerPosition();
+  Collider* collider = hit_.collider.get();
+  Ref<SceneObject> under = collider ? &collider->object() : nullptr;
 
   if (in.pointerPressedThisFrame()) {
     pressed_ = under;
+    pressHit_ = hit_;
     Send(pressed_.get(), &Component::OnMouseDown);
   } else if (in.pointerReleasedThisFrame()) {
     Ref<SceneObject> was = pressed_;
@@ -76,8 +83,10 @@ void PointerEvents::Dispatch() {
 }
 
 void AttachInput(Engine& engine) {
-  engine.AddPhaseHook(FramePhase::SampleInput, [] { InputSystem::Get().BeginFrame(); });
-  engine.AddPhaseHook(FramePhase::Pointer, [] { PointerEvents::Get().Dispatch(); });
+  InputSystem& input = engine.input();
+  PointerEvents& pointer = engine.pointerEvents();
+  engine.AddPhaseHook(FramePhase::SampleInput, [&input] { input.BeginFrame(); });
+  engine.AddPhaseHook(FramePhase::Pointer, [&pointer, &input] { pointer.Dispatch(input); });
 }
 
 }  // namespace tf

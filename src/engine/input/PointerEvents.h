@@ -8,31 +8,53 @@
 //   OnMouseDrag   every later frame while the pointer is held, sent to the pressed object
 //   OnMouseUp     the pointer was released, sent to the pressed object wherever the pointer is
 //   OnMouseExit / OnMouseEnter / OnMouseOver   the object under the pointer changed / stayed
-// Only enabled components past their first-frame hook receive them. On a touch device a lifted
-// finger hovers nothing.
+// Only enabled components past their first-frame hook receive them. A lifted finger hovers
+// nothing; the mouse hovers whenever it was the last to move the pointer.
+//
+// The hit stays readable for the receivers (PointerEvents::Current().hit() and pressHit()), so
+// a callback knows where it was touched without casting the ray again.
+#include "core/Vec.h"
+#include "engine/physics/Fwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
 
 class Engine;
+class InputSystem;
+
+// Where the pointer's ray met a collider.
+struct PointerHit {
+  Ref<Collider> collider;  // empty when the pointer is over no collider
+  Vec3 point{0.0f};        // world space
+  Vec3 normal{0.0f};       // unit, world space, out of the surface
+  float distance = 0.0f;
+  Vec2 screenPosition{0.0f};  // the pointer, pixels from the bottom-left
+};
 
 class PointerEvents {
  public:
-  void Dispatch();
-  // Forgets the pressed and hovered objects (between runs).
-  void Reset();
+  // The running engine's; an idle one (no hits, nothing pressed) when no engine runs.
+  static const PointerEvents& Current();
+
+  // One frame's callbacks for the pointer state `in` sampled this frame.
+  void Dispatch(const InputSystem& in);
   SceneObject* pressed() const { return pressed_.get(); }
   SceneObject* hovered() const { return hovered_.get(); }
-
-  static PointerEvents& Get();
+  // This frame's hit under the pointer (its collider is empty when there is none or the
+  // pointer is not over the screen).
+  const PointerHit& hit() const { return hit_; }
+  // The hit of the press that made the pressed object; kept after the release until the next
+  // press, so OnMouseUp can read it too.
+  const PointerHit& pressHit() const { return pressHit_; }
 
  private:
   Ref<SceneObject> pressed_, hovered_;
+  PointerHit hit_, pressHit_;
 };
 
-// Wires input into the frame loop: sampling at the start of the frame and the pointer events
-// in their phase.
+// Wires the engine's own input system and pointer events into its frame loop: sampling at the
+// start of the frame and the pointer events in their phase.
 void AttachInput(Engine& engine);
 
 }  // namespace tf

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerEvents.h"
+
 namespace tf {
 
 namespace {
@@ -16,7 +19,10 @@ std::vector<Engine*>& LiveEngines() {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), scene_(std::make_unique<Scene>(config.playing)) {
+    : config_(config),
+      scene_(std::make_unique<Scene>(config.playing)),
+      input_(std::make_unique<InputSystem>()),
+      pointerEvents_(std::make_unique<PointerEvents>()) {
   scene_->clock().fixedDeltaTime = config_.fixedStep;
   LiveEngines().push_back(this);
 }

@@ -20,6 +20,9 @@
 
 namespace tf {
 
+class InputSystem;
+class PointerEvents;
+
 enum class FramePhase {
   SampleInput,  // after time is sampled
   Physics,      // each fixed step, before FixedUpdate
@@ -55,6 +58,9 @@ class Engine {
   Scene& scene() { return *scene_; }
   const EngineConfig& config() const { return config_; }
   FrameClock& clock() { return scene_->clock(); }
+  // This run's pointer state and its per-object pointer dispatch (AttachInput wires both in).
+  InputSystem& input() { return *input_; }
+  PointerEvents& pointerEvents() { return *pointerEvents_; }
 
   // One frame with the fixed delta.
   void Step() { StepWith(config_.fixedFrameDelta); }
@@ -76,6 +82,8 @@ class Engine {
 
   EngineConfig config_;
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<InputSystem> input_;
+  std::unique_ptr<PointerEvents> pointerEvents_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
 };
 

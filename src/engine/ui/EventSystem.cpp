@@ -182,7 +182,7 @@ void Deliver(SceneObject* o, Fn fn) {
 }  // namespace
 
 void EventSystem::ProcessPointer() {
-  const InputSystem& in = InputSystem::Get();
+  const InputSystem& in = InputSystem::Current();
   SceneObject* hit = Raycast(in.pointerPosition());
   overUi_ = hit != nullptr;
   data_.position = in.pointerPosition();

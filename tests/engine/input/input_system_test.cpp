@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
 
 namespace tf {
 namespace {
@@ -9,13 +10,13 @@ namespace {
 using K = PointerEvent::Kind;
 using S = PointerEvent::Source;
 
+// `Input` reads the running engine's input system; the tests sample it themselves.
 class InputSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { in.Reset(); }
-  void TearDown() override { in.Reset(); }
   void Mouse(K kind, float x, float y) { in.Feed({kind, S::Mouse, 0, {x, y}}); }
   void Finger(K kind, int id, float x, float y) { in.Feed({kind, S::Touch, id, {x, y}}); }
-  InputSystem& in = InputSystem::Get();
+  Engine engine;
+  InputSystem& in = engine.input();
 };
 
 TEST_F(InputSystemTest, MouseIsThePrimaryPointerAndTouchZero) {
@@ -56,7 +57,8 @@ TEST_F(InputSystemTest, MouseIsThePrimaryPointerAndTouchZero) {
 
 TEST_F(InputSystemTest, AFastTapIsSpreadOverTwoFrames) {
   for (S source : {S::Mouse, S::Touch}) {
-    in.Reset();
+    Engine fresh;
+    InputSystem& in = fresh.input();
     in.Feed({K::Down, source, 0, {5, 5}});
     in.Feed({K::Up, source, 0, {5, 5}});
     in.Feed({K::Down, source, 0, {7, 7}});

@@ -36,8 +36,6 @@ class PointerEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gEvents.clear();
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     AttachInput(engine);
     auto* cam = scene.CreateObject("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;
@@ -47,10 +45,6 @@ class PointerEventsTest : public ::testing::Test {
     side = Box("Side", {3, 0, 10});
     engine.Step();
     gEvents.clear();
-  }
-  void TearDown() override {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
   }
   SceneObject* Box(const char* name, Vec3 at) {
     SceneObject* o = scene.CreateObject(name);
@@ -63,9 +57,7 @@ class PointerEventsTest : public ::testing::Test {
     const Vec3 p = Camera::main()->WorldToScreenPoint(o->transform().position());
     return {p.x, p.y};
   }
-  void Mouse(K kind, Vec2 at) {
-    InputSystem::Get().Feed({kind, PointerEvent::Source::Mouse, 0, at});
-  }
+  void Mouse(K kind, Vec2 at) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, at}); }
   V Frame() {
     engine.Step();
     V out;

@@ -54,10 +54,8 @@ struct Absorber : Component, IPointerDownHandler, IPointerUpHandler, IDragHandle
 class UiPointerTest : public ::testing::Test {
  protected:
   UiPointerTest() {
-    InputSystem::Get().Reset();
-    engine.AddPhaseHook(FramePhase::SampleInput, [] { InputSystem::Get().BeginFrame(); });
+    engine.AddPhaseHook(FramePhase::SampleInput, [this] { engine.input().BeginFrame(); });
   }
-  ~UiPointerTest() override { InputSystem::Get().Reset(); }
 
   // A graphic centred on a screen pixel, under parent (the canvas when null).
   template <typename G = Image>
@@ -82,7 +80,7 @@ class UiPointerTest : public ::testing::Test {
     return h;
   }
 
-  void Feed(K kind, Vec2 p) { InputSystem::Get().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
   // Presses at the first point, moves through the rest one frame each, releases at the last.
   void Gesture(const std::vector<Vec2>& path) {
     Feed(K::Down, path.front());
