@@ -76,6 +76,27 @@ TEST_F(ToyPinTest, TapDisablesTheColliderPlaysTheTapEffectAndDetaches) {
   EXPECT_EQ(detaches, 1);
 }
 
+// On a touch-screen laptop both arrive: a touch on empty space must leave mouse taps working.
+TEST_F(ToyPinTest, MouseTapsStillReachPinsAfterATouchOnEmptySpace) {
+  Build();
+  Arm();
+  int detaches = 0;
+  pin->onDetach.AddListener([&] { ++detaches; });
+  other->onDetach.AddListener([&] { ++detaches; });
+  engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, {3, 3}});
+  engine.input().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Touch, 0, {3, 3}});
+  engine.Run(3);
+  EXPECT_EQ(detaches, 0) << "the touch met nothing";
+
+  Tap(*pin);
+  engine.Run(3);
+  Tap(*other);
+  engine.Step();
+  EXPECT_EQ(detaches, 2);
+  EXPECT_FALSE(pin->GetComponent<CapsuleCollider>()->enabled());
+  EXPECT_FALSE(other->GetComponent<CapsuleCollider>()->enabled());
+}
+
 TEST_F(ToyPinTest, DetachFlaresTheOutlineAndBlinksOverHalfASecond) {
   Build();
   Arm();

@@ -139,5 +139,47 @@ TEST_F(PointerEventsTest, AScriptPressesAndReleasesOverANamedObjectOnChosenFrame
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Input script: no active object named Missing"));
 }
 
+TEST_F(PointerEventsTest, ReceiversReadTheHitThatReachedThem) {
+  struct Records : Component {
+    void OnMouseDown() override { down = PointerEvents::Current().hit(); }
+    void OnMouseUp() override {
+      upPress = PointerEvents::Current().pressHit();
+      upNow = PointerEvents::Current().hit();
+    }
+    PointerHit down, upPress, upNow;
+  };
+  auto* rec = near->AddComponent<Records>();
+  Frame();
+  const Vec2 at = ScreenOf(near) + Vec2(3, 2);
+  Mouse(K::Down, at);
+  Frame();
+  EXPECT_EQ(rec->down.collider.get(), near->GetComponent<BoxCollider>());
+  EXPECT_EQ(rec->down.screenPosition, at);
+  EXPECT_NEAR(rec->down.point.z, 4.5f, 1e-4f) << "the unit box's face towards the camera";
+  EXPECT_NEAR(rec->down.normal.z, -1.0f, 1e-4f);
+  EXPECT_NEAR(rec->down.distance, 4.5f, 0.01f);
+
+  Mouse(K::Up, ScreenOf(side));  // released over another collider
+  Frame();
+  EXPECT_EQ(rec->upPress.collider.get(), near->GetComponent<BoxCollider>());
+  EXPECT_EQ(rec->upPress.screenPosition, at);
+  EXPECT_EQ(rec->upNow.collider.get(), side->GetComponent<BoxCollider>());
+}
+
+// A touch-screen laptop: a tap with a finger, then the mouse hovering and clicking.
+TEST_F(PointerEventsTest, TheMouseHoversAndClicksAgainAfterAFingerTap) {
+  engine.input().Feed({K::Down, PointerEvent::Source::Touch, 0, ScreenOf(near)});
+  engine.input().Feed({K::Up, PointerEvent::Source::Touch, 0, ScreenOf(near)});
+  EXPECT_EQ(Frame(), (V{"Near.down", "Near.enter", "Near.over", "Near.update"}));
+  EXPECT_EQ(Frame(), (V{"Near.up", "Near.over", "Near.update"}));
+  EXPECT_EQ(Frame(), (V{"Near.exit", "Near.update"})) << "a lifted finger hovers nothing";
+  Mouse(K::Move, ScreenOf(side));
+  EXPECT_EQ(Frame(), (V{"Side.enter", "Side.over", "Near.update"}));
+  Mouse(K::Down, ScreenOf(side));
+  Mouse(K::Up, ScreenOf(side));
+  EXPECT_EQ(Frame(), (V{"Side.down", "Side.over", "Near.update"}));
+  EXPECT_EQ(Frame(), (V{"Side.up", "Side.over", "Near.update"}));
+}
+
 }  // namespace
 }  // namespace tf
