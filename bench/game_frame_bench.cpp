@@ -70,7 +70,7 @@ struct GameFrameBench {
     PointerEvent e;
     e.kind = PointerEvent::Kind::Move;
     e.position = {kWidth * (0.5f + 0.3f * std::cos(a)), kHeight * (0.5f + 0.3f * std::sin(a))};
-    InputSystem::Get().Feed(e);
+    engine->input().Feed(e);
     engine->Step();
   }
 

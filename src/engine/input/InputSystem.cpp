@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/loop/Engine.h"
 
@@ -73,10 +74,11 @@ void InputSystem::BeginFrame() {
   delta_ = Vec2(0.0f);
   changedThisFrame_.clear();
 
-  while (!queue_.empty()) {
-    if (!Apply(queue_.front())) break;  // it and everything after it wait for the next frame
-    queue_.pop_front();
-  }
+  size_t applied = 0;
+  // An event that must wait keeps everything after it waiting too, in order.
+  while (applied < queue_.size() && Apply(queue_[applied]))
+    ++applied;
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
   ListTouches();
 }
 
@@ -156,7 +158,7 @@ bool InputSystem::ApplyTouch(const PointerEvent& e) {
   Touch* t = FindFinger(e.id);
   switch (e.kind) {
     case PointerEvent::Kind::Down: {
-      if (t) return true;  // already down: a repeated press is ignored
+      if (t) return true;  // already down: the state stays consistent
       const bool takesPointer = owner_ == Device::None;
       // A finger on the screen ends the mouse's touch: touches are real from now on.
       const bool endsMouseTouch = mouseListed_ && IsDown(mouseTouch_);

@@ -19,7 +19,6 @@
 //   while a finger is down is not listed.
 //
 // The running engine owns one (Engine::input()); `Input` reads it.
-#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -75,7 +74,9 @@ class InputSystem {
   void ListTouches();
   void RemoveFeeder(int id);
 
-  std::deque<PointerEvent> queue_;
+  // Events not yet applied, oldest first; its storage is kept, so feeding allocates nothing
+  // in steady play.
+  std::vector<PointerEvent> queue_;
   // Feeders live on the heap so one adding another mid-walk does not move the one running.
   std::vector<std::pair<int, std::unique_ptr<Feeder>>> feeders_;
   int nextFeeder_ = 0;

@@ -14,6 +14,7 @@
 // The hit stays readable for the receivers (PointerEvents::Current().hit() and pressHit()), so
 // a callback knows where it was touched without casting the ray again.
 #include "core/Vec.h"
+#include "engine/input/Fwd.h"
 #include "engine/physics/Fwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -21,7 +22,6 @@
 namespace tf {
 
 class Engine;
-class InputSystem;
 
 // Where the pointer's ray met a collider.
 struct PointerHit {

@@ -16,12 +16,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/Fwd.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
-
-class InputSystem;
-class PointerEvents;
 
 enum class FramePhase {
   SampleInput,  // after time is sampled

@@ -20,11 +20,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Fwd.h"
 #include "engine/platform/Keys.h"
 
 namespace tf {
-
-class InputSystem;
 
 enum class GraphicsApi {
   OpenGL33Core,  // desktop: shaders start "#version 330 core"

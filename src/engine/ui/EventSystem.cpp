@@ -181,8 +181,7 @@ void Deliver(SceneObject* o, Fn fn) {
 }
 }  // namespace
 
-void EventSystem::ProcessPointer() {
-  const InputSystem& in = InputSystem::Current();
+void EventSystem::ProcessPointer(const InputSystem& in) {
   SceneObject* hit = Raycast(in.pointerPosition());
   overUi_ = hit != nullptr;
   data_.position = in.pointerPosition();
@@ -247,7 +246,8 @@ void EventSystem::RunLayout() {
 
 EventSystem& AttachUi(Engine& engine) {
   auto system = std::make_shared<EventSystem>(engine.scene());
-  engine.AddPhaseHook(FramePhase::Pointer, [system] { system->ProcessPointer(); });
+  const InputSystem& input = engine.input();
+  engine.AddPhaseHook(FramePhase::Pointer, [system, &input] { system->ProcessPointer(input); });
   engine.AddPhaseHook(FramePhase::LateUpdate, [system] { system->RunLayout(); });
   return *system;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Vec.h"
+#include "engine/input/Fwd.h"
 #include "engine/scene/Fwd.h"
 #include "engine/ui/Fwd.h"
 #include "engine/ui/PointerEvents.h"
@@ -54,8 +55,8 @@ class EventSystem {
   // The state of the current (or last) press.
   const PointerEventData& pointer() const { return data_; }
 
-  // Frame work; AttachUi calls these in their phases.
-  void ProcessPointer();
+  // Frame work; AttachUi calls these in their phases, with the engine's own input.
+  void ProcessPointer(const InputSystem& in);
   void RunLayout();
 
  private:
