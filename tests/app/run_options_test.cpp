@@ -12,8 +12,6 @@
 #include "app/Registration.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/PointerEvents.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "flow/GameManager.h"
@@ -36,8 +34,6 @@ class RunOptionsTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
   static void Reset() {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     Sdk::ResetToOffline();
   }
 

@@ -17,8 +17,6 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/SceneFile.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -43,8 +41,6 @@ class ShopSceneDataTest : public ::testing::Test {
   }
   ~ShopSceneDataTest() override { Reset(); }
   static void Reset() {
-    InputSystem::Get().Reset();
-    PointerEvents::Get().Reset();
     Sdk::ResetToOffline();
   }
   AssetStore assets{DefaultAssetsRoot()};
