@@ -8,6 +8,7 @@ HandleTable& HandleTable::Get() {
 }
 
 HandleId HandleTable::Allocate(void* target, Kind kind) {
+  TF_ASSERT(target && kind != Kind::None, "a handle must name something of a known kind");
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -24,6 +25,8 @@ HandleId HandleTable::Allocate(void* target, Kind kind) {
 }
 
 void HandleTable::Free(HandleId id) {
+  // Freeing a stale handle means two owners thought they held the slot.
+  TF_ASSERT(!id || Live(id), "freeing a handle that is not live");
   if (id.index >= slots_.size()) return;
   Slot& s = slots_[id.index];
   if (s.generation != id.generation) return;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Assert.h"
+
 namespace tf {
 
 struct HandleId {
@@ -25,14 +27,12 @@ class HandleTable {
   HandleId Allocate(void* target, Kind kind);
   void Free(HandleId id);
   void* Resolve(HandleId id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.target : nullptr;
+    const Slot* s = Live(id);
+    return s ? s->target : nullptr;
   }
   void* Resolve(HandleId id, Kind kind) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation && s.kind == kind ? s.target : nullptr;
+    const Slot* s = Live(id);
+    return s && s->kind == kind ? s->target : nullptr;
   }
   size_t LiveCount() const { return slots_.size() - free_.size(); }
 
@@ -42,6 +42,15 @@ class HandleTable {
     uint32_t generation = 0;
     Kind kind = Kind::None;
   };
+  // The slot id names, or null when the handle is empty or stale.
+  const Slot* Live(HandleId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.generation != id.generation) return nullptr;
+    // Freeing bumps the generation, so a matching one always names an occupied slot.
+    TF_ASSERT(s.target && s.kind != Kind::None, "live handle names a freed slot");
+    return &s;
+  }
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
 };

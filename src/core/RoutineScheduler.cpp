@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Assert.h"
 #include "core/Log.h"
 
 namespace tf {
@@ -84,6 +85,8 @@ void RoutineScheduler::StopAll(RoutineOwner& owner) {
 
 void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {
   Record* r = Find(id);
+  // Only a routine being resumed suspends, and its record lives until Resume returns.
+  TF_ASSERT(r && r->running, "a routine suspended outside its own step");
   if (!r) return;
   r->wait = wait.kind;
   if (r->stopRequested) return;  // not queued: Resume destroys it as soon as it returns
@@ -113,6 +116,9 @@ void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {
 void RoutineScheduler::Resume(RoutineId id) {
   Record* r = Find(id);
   if (!r) return;
+  // Resuming a finished coroutine, or one already inside its step, is undefined behaviour.
+  TF_ASSERT(!r->running, "a routine resumed from inside its own step");
+  TF_ASSERT(r->handle && !r->handle.done(), "a finished routine resumed");
   r->running = true;
   if (r->wait == WaitKind::Until || r->wait == WaitKind::While) r->predicate = nullptr;
   r->wait = WaitKind::None;
@@ -138,6 +144,7 @@ void RoutineScheduler::Finish(RoutineId id) {
   if (owner) {
     auto& list = owner->routines_;
     auto it = std::find(list.begin(), list.end(), id);
+    TF_ASSERT(it != list.end(), "a routine missing from its owner's list");
     if (it != list.end()) {
       *it = list.back();
       list.pop_back();

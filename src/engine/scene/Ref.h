@@ -4,6 +4,7 @@
 // "if it still exists" is written `if (ref)`.
 #include <type_traits>
 
+#include "core/Assert.h"
 #include "core/Handle.h"
 #include "engine/scene/Fwd.h"
 
@@ -39,7 +40,10 @@ class Ref {
     if constexpr (detail::RefKind<T>() == HandleTable::Kind::Object) {
       return static_cast<T*>(p);
     } else {
-      return static_cast<T*>(static_cast<Component*>(p));
+      Component* c = static_cast<Component*>(p);
+      // FromId trusts its caller; a component of another type here would be cast blindly.
+      TF_ASSERT(dynamic_cast<T*>(c) != nullptr, "Ref resolved to a component of another type");
+      return static_cast<T*>(c);
     }
   }
   T* operator->() const { return get(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/Assert.h"
 #include "core/Log.h"
 #include "core/SceneEvent.h"
 
@@ -66,6 +67,17 @@ std::vector<Component*> Snapshot(const SceneObject& o) {
   for (const auto& c : o.components())
     out.push_back(c.get());
   return out;
+}
+
+// Empties c's entry in one per-frame list; the list is compacted outside any walk of it.
+void ClearSlot(std::vector<Component*>& list, int& slot, bool& dirty,
+               [[maybe_unused]] const Component& c) {
+  if (slot < 0) return;
+  TF_ASSERT(static_cast<size_t>(slot) < list.size(), "per-frame list slot out of range");
+  TF_ASSERT(list[static_cast<size_t>(slot)] == &c, "per-frame list slot names another component");
+  list[static_cast<size_t>(slot)] = nullptr;
+  slot = -1;
+  dirty = true;
 }
 }  // namespace
 
@@ -273,17 +285,13 @@ void Scene::EnableComponent(Component& c) {
 }
 
 void Scene::DisableComponent(Component& c) {
-  if (c.updateSlot_ >= 0) {
-    updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-    c.updateSlot_ = -1;
-    updateDirty_ = true;
-  }
-  if (c.fixedSlot_ >= 0) {
-    fixedList_[static_cast<size_t>(c.fixedSlot_)] = nullptr;
-    c.fixedSlot_ = -1;
-    fixedDirty_ = true;
-  }
+  Unschedule(c);
   c.OnDisable();
+}
+
+void Scene::Unschedule(Component& c) {
+  ClearSlot(updateList_, c.updateSlot_, updateDirty_, c);
+  ClearSlot(fixedList_, c.fixedSlot_, fixedDirty_, c);
 }
 
 void Scene::ComponentEnabledChanged(Component& c) {
@@ -343,25 +351,35 @@ void Scene::Compact(std::vector<Component*>& list, bool fixed) {
 }
 
 void Scene::RunUpdate() {
-  if (updateDirty_) Compact(updateList_, false), updateDirty_ = false;
-  walkingUpdate_ = true;
+  if (updateDirty_) {
+    Compact(updateList_, false);
+    updateDirty_ = false;
+  }
   const size_t n = updateList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (c && c->started_) c->Update();
   }
-  walkingUpdate_ = false;
-  if (updateDirty_) Compact(updateList_, false), updateDirty_ = false;
+  if (updateDirty_) {
+    Compact(updateList_, false);
+    updateDirty_ = false;
+  }
 }
 
 void Scene::RunFixedUpdate() {
-  if (fixedDirty_) Compact(fixedList_, true), fixedDirty_ = false;
+  if (fixedDirty_) {
+    Compact(fixedList_, true);
+    fixedDirty_ = false;
+  }
   const size_t n = fixedList_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = fixedList_[i];
     if (c && c->started_) c->FixedUpdate();
   }
-  if (fixedDirty_) Compact(fixedList_, true), fixedDirty_ = false;
+  if (fixedDirty_) {
+    Compact(fixedList_, true);
+    fixedDirty_ = false;
+  }
 }
 
 // --- Destroying ---
@@ -418,11 +436,7 @@ void Scene::ReleaseObject(SceneObject& o) {
   ForTree(o, [this](SceneObject& x) {
     for (const auto& c : x.components_) {
       routines_.StopAll(*c);
-      if (c->updateSlot_ >= 0)
-        updateList_[static_cast<size_t>(c->updateSlot_)] = nullptr, updateDirty_ = true;
-      if (c->fixedSlot_ >= 0)
-        fixedList_[static_cast<size_t>(c->fixedSlot_)] = nullptr, fixedDirty_ = true;
-      c->updateSlot_ = c->fixedSlot_ = -1;
+      Unschedule(*c);
       HandleTable::Get().Free(c->handle_);
       c->handle_ = {};
     }
@@ -441,9 +455,7 @@ void Scene::DestroyComponentNow(Component& c) {
     c.OnDestroy();
   }
   routines_.StopAll(c);
-  if (c.updateSlot_ >= 0) updateList_[static_cast<size_t>(c.updateSlot_)] = nullptr;
-  if (c.fixedSlot_ >= 0) fixedList_[static_cast<size_t>(c.fixedSlot_)] = nullptr;
-  updateDirty_ = fixedDirty_ = true;
+  Unschedule(c);
   std::erase_if(o.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 

@@ -98,6 +98,8 @@ class Scene {
   void Sleep(SceneObject& o);   // subtree now inactive: OnDisable, stop routines
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
+  // Takes c off the per-frame update and fixed-step lists (a no-op for lists it is not on).
+  void Unschedule(Component& c);
   void DestroyNow(SceneObject& o);
   void DestroyComponentNow(Component& c);
   void ReleaseObject(SceneObject& o);
@@ -118,7 +120,6 @@ class Scene {
   std::vector<HandleId> startQueue_;
   std::vector<Component*> updateList_, fixedList_;
   bool updateDirty_ = false, fixedDirty_ = false;
-  bool walkingUpdate_ = false, walkingFixed_ = false;
   std::vector<HandleId> destroyQueue_;
   static uint64_t cloneEpoch_;
 };

@@ -1,0 +1,52 @@
+// Invariant checks: a broken engine invariant stops a checked build at once, naming the place
+// and the condition; an unchecked build does not even evaluate the condition.
+#include <gtest/gtest.h>
+
+#include "core/Assert.h"
+#include "core/Handle.h"
+
+namespace tf {
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kChecksOn = false;
+#else
+constexpr bool kChecksOn = true;
+#endif
+
+TEST(InvariantCheck, ConditionIsEvaluatedOnlyInCheckedBuilds) {
+  int evaluations = 0;
+  TF_ASSERT(++evaluations > 0, "counts its evaluations");
+  EXPECT_EQ(evaluations, kChecksOn ? 1 : 0);
+}
+
+class InvariantCheckDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kChecksOn) GTEST_SKIP() << "invariant checks are compiled out of this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+};
+
+TEST_F(InvariantCheckDeathTest, FailureNamesThePlaceTheMessageAndTheCondition) {
+  [[maybe_unused]] const int slots = 2;
+  EXPECT_DEATH(
+      TF_ASSERT(slots > 3, "too few slots"),
+      R"(invariant_check_test\.cpp:[0-9]+: invariant broken: too few slots \(slots > 3\))");
+}
+
+TEST_F(InvariantCheckDeathTest, HandleTableRefusesStaleFreesAndEmptyTargets) {
+  HandleTable& table = HandleTable::Get();
+  int target = 0;
+  const HandleId id = table.Allocate(&target, HandleTable::Kind::Object);
+  table.Free(id);
+  EXPECT_DEATH(table.Free(id), "freeing a handle that is not live");
+  EXPECT_DEATH(static_cast<void>(table.Allocate(nullptr, HandleTable::Kind::Object)),
+               "a handle must name something of a known kind");
+  EXPECT_DEATH(static_cast<void>(table.Allocate(&target, HandleTable::Kind::None)),
+               "a handle must name something of a known kind");
+  table.Free(HandleId{});  // an empty handle names nothing: freeing it is harmless
+}
+
+}  // namespace
+}  // namespace tf
