@@ -31,15 +31,14 @@ void RotateTo::Awake() {
   // Registering makes the camera switch wait for IsExtentionsComplete.
   notifier->HasExtention(true);
 
-  const Ref<RotateTo> self(this);
   if (auto* live = dynamic_cast<OnBecomeLive*>(notifier)) {
-    live->onBecomeNotLive.AddListener([self] { return static_cast<bool>(self); },
-                                      [self] { self->Restore(); });
+    notLiveConnection_ = live->onBecomeNotLive.Connect([this] { Restore(); });
   }
   // The first listener of onComplete: a finished turn completes the extension for good.
   const Ref<IOnBecomeLiveExtention> ext = becomeLive;
-  onComplete.AddListener([ext] { return static_cast<bool>(ext); },
-                         [ext] { ext->IsExtentionsComplete(true); });
+  onComplete.AddListener([ext] {
+    if (ext) ext->IsExtentionsComplete(true);
+  });
 }
 
 void RotateTo::Activate() {

@@ -45,7 +45,8 @@ class RotateTo : public Component {
 
  private:
   Routine Turn();
-  bool hasOrigin_ = false;  // set by the first Activate
+  bool hasOrigin_ = false;              // set by the first Activate
+  ScopedConnection notLiveConnection_;  // Restore on the notifier's onBecomeNotLive
 };
 
 }  // namespace tf

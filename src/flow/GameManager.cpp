@@ -64,12 +64,15 @@ void GameManager::Start() {
   if (assemblyManager) assemblyManager->SetEnabled(false);
   brain = CameraDirector::Main();
   if (assemblyManager) {
-    assemblyManager->onComplete.AddListener(AliveCheck(), [this] { OnAssemblyComplete(); });
+    stageConnections_.push_back(
+        assemblyManager->onComplete.Connect([this] { OnAssemblyComplete(); }));
   }
   if (paintingManager) {
-    paintingManager->onComplete.AddListener(AliveCheck(), [this] { OnPaintingComplete(); });
+    stageConnections_.push_back(
+        paintingManager->onComplete.Connect([this] { OnPaintingComplete(); }));
   }
-  if (toyShop) toyShop->onFinished.AddListener(AliveCheck(), [this] { OnShopFinished(); });
+  if (toyShop)
+    stageConnections_.push_back(toyShop->onFinished.Connect([this] { OnShopFinished(); }));
   StartGame(false);
 }
 
@@ -77,11 +80,6 @@ void GameManager::OnValidate() {
   if (!assemblyManager) assemblyManager = scene().FindObjectOfType<AssemblyManager>(true);
   if (!toyPack) toyPack = scene().FindObjectOfType<ToyPack>(true);
   if (!toyShop) toyShop = scene().FindObjectOfType<ToyShop>(true);
-}
-
-std::function<bool()> GameManager::AliveCheck() const {
-  Ref<const GameManager> self(this);
-  return [self] { return static_cast<bool>(self); };
 }
 
 // --- Operations ---
@@ -142,7 +140,8 @@ bool GameManager::MakeFrame() {
     return false;
   }
   frame = made;
-  frame->onComplete.AddListener(AliveCheck(), [this] { OnFrameComplete(); });
+  // Replacing the connection drops the listener on the frame before, which is on its way out.
+  frameConnection_ = frame->onComplete.Connect([this] { OnFrameComplete(); });
   return true;
 }
 

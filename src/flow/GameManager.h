@@ -21,6 +21,7 @@
 
 #include "assembly/Fwd.h"
 #include "core/Routine.h"
+#include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/cameras/Fwd.h"
 #include "engine/data/Enum.h"
@@ -113,8 +114,6 @@ class GameManager : public Component {
   // the frame-complete handler on its onComplete; false when it cannot be made.
   bool MakeFrame();
   void BringFrameOn();
-  // An event listener that is skipped once this component is gone.
-  std::function<bool()> AliveCheck() const;
 
   FlowState state_ = FlowState::Idle;
 
@@ -122,6 +121,11 @@ class GameManager : public Component {
   void OnAssemblyComplete();
   void OnPaintingComplete();
   void OnShopFinished();
+
+  // Listeners on the stage managers' completion events and on the frame in play; they go
+  // with this component.
+  std::vector<ScopedConnection> stageConnections_;
+  ScopedConnection frameConnection_;
 };
 
 template <>

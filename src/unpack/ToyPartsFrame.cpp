@@ -47,11 +47,9 @@ void ToyPartsFrame::Start() {
   }
   partsNum = static_cast<int>(parts.size());
   VFXLight::blocked = !vfxLightEnable;
-  Ref<ToyPartsFrame> self(this);
   for (const Ref<ToyPartPinned>& part : parts) {
     if (!part) continue;
-    part->onDetach.AddListener([self] { return static_cast<bool>(self); },
-                               [self, part] { self->OnPartGone(part); });
+    partConnections_.push_back(part->onDetach.Connect([this, part] { OnPartGone(part); }));
   }
   for (const Ref<ToyPin>& pin : pins) {
     if (!pin) continue;
@@ -60,8 +58,7 @@ void ToyPartsFrame::Start() {
     pin->highlightColor = pinHighlightColor;
   }
   StartRoutine(BlinkPins());
-  onComplete.AddListener([self] { return static_cast<bool>(self); },
-                         [self] { self->OnFrameComplete(); });
+  onComplete.AddListener([this] { OnFrameComplete(); });  // its own event: goes with it
   VFXPanel::SetVFXActive(kTapEffect, true);
   VFXFullscreen::SetEnable(true);
   VFXFullscreen::Initialize(shaderBundle);

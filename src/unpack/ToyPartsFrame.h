@@ -68,6 +68,7 @@ class ToyPartsFrame : public Component {
   Routine BlinkPins();
 
   bool ownsDetachEffect_ = false;  // detachEffect names the frame's instance, not the template
+  std::vector<ScopedConnection> partConnections_;  // listeners on the parts' onDetach
 };
 
 }  // namespace tf

@@ -237,5 +237,120 @@ TEST_F(SceneEventTest, MovedEventKeepsItsListeners) {
   EXPECT_EQ(calls, (Strings{"persistent:Go", "a", "c"}));
 }
 
+// --- Scoped connections ---
+
+TEST_F(SceneEventTest, ConnectionKeepsItsListenerOnlyWhileItIsHeld) {
+  SceneEvent<> event;
+  event.AddListener(Rec("plain"));
+  {
+    ScopedConnection scoped = event.Connect(Rec("scoped"));
+    EXPECT_TRUE(scoped.connected());
+    event.Invoke();
+  }
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"plain", "scoped", "plain"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+TEST_F(SceneEventTest, ConnectionEndsOnDisconnectAndOnReassignment) {
+  SceneEvent<> event;
+  ScopedConnection a = event.Connect(Rec("a"));
+  ScopedConnection b = event.Connect(Rec("b"));
+  a.Disconnect();
+  EXPECT_FALSE(a.connected());
+  a.Disconnect();  // twice is harmless
+  // Giving a connection another listener drops the one it held.
+  b = event.Connect(Rec("b2"));
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"b2"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+}
+
+TEST_F(SceneEventTest, MovingAConnectionHandsOverTheListener) {
+  SceneEvent<> event;
+  std::vector<ScopedConnection> held;
+  ScopedConnection first = event.Connect(Rec("first"));
+  held.push_back(std::move(first));
+  held.push_back(event.Connect(Rec("second")));
+  held.reserve(16);                 // the vector moves its connections; none of them lets go
+  EXPECT_FALSE(first.connected());  // NOLINT(bugprone-use-after-move): moved-from is empty
+  first = ScopedConnection();       // assigning over a moved-from connection removes nothing
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"first", "second"}));
+
+  ScopedConnection taken = std::move(held[0]);
+  held.clear();
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"first"}));
+}
+
+TEST_F(SceneEventTest, ConnectionDroppedDuringRaiseIsNotCalledLaterInIt) {
+  SceneEvent<> event;
+  ScopedConnection later;
+  ScopedConnection self;
+  event.AddListener([&] {
+    calls.push_back("dropper");
+    later = ScopedConnection();
+  });
+  self = event.Connect([&] {
+    calls.push_back("self");
+    self.Disconnect();  // its own listener, mid-call
+  });
+  later = event.Connect(Rec("later"));
+  event.AddListener(Rec("last"));
+  event.Invoke();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"dropper", "self", "last", "dropper", "last"}));
+}
+
+TEST_F(SceneEventTest, ConnectionAndEventMayGoInEitherOrder) {
+  ScopedConnection outlives;
+  {
+    SceneEvent<> event;
+    outlives = event.Connect(Rec("a"));
+    event.Invoke();
+  }
+  EXPECT_FALSE(outlives.connected());
+  outlives.Disconnect();  // its event is gone: nothing to remove, nothing touched
+
+  // An event replaced while a connection holds a listener on the old one.
+  SceneEvent<> event;
+  ScopedConnection stale = event.Connect(Rec("old"));
+  event = SceneEvent<>();
+  ScopedConnection fresh = event.Connect(Rec("new"));
+  stale = ScopedConnection();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"a", "new"}));
+  EXPECT_TRUE(fresh.connected());
+}
+
+TEST_F(SceneEventTest, ConnectionFollowsItsListenerIntoAMovedEvent) {
+  SceneEvent<> source;
+  ScopedConnection c = source.Connect(Rec("moved"));
+  source.AddListener(Rec("stays"));
+  SceneEvent<> moved(std::move(source));
+  moved.Invoke();
+  c.Disconnect();
+  moved.Invoke();
+  EXPECT_EQ(calls, (Strings{"moved", "stays", "stays"}));
+}
+
+TEST_F(SceneEventTest, ListenerThatReplacesTheEventFinishesTheRaise) {
+  SceneEvent<> event;
+  event.AddListener([&] {
+    calls.push_back("replacer");
+    event = SceneEvent<>();
+    event.AddListener(Rec("fresh"));
+  });
+  ScopedConnection after = event.Connect(Rec("after"));
+  event.Invoke();  // the raise walks the list it began with
+  EXPECT_EQ(calls, (Strings{"replacer", "after"}));
+  EXPECT_FALSE(after.connected());
+  calls.clear();
+  event.Invoke();
+  EXPECT_EQ(calls, (Strings{"fresh"}));
+}
+
 }  // namespace
 }  // namespace tf
