@@ -25,9 +25,8 @@ void DroppablePart::Start() {
   } else {
     Log::Error("DroppablePart: no Rigidbody on \"{0}\"; it falls without physics", name());
   }
-  Ref<DroppablePart> self(this);
-  onDetach.AddListener([self] { return static_cast<bool>(self); },
-                       [self] { self->StartRoutine(self->Unpin()); });
+  // The event is this component's own, so the listener cannot outlive it.
+  onDetach.AddListener([this] { StartRoutine(Unpin()); });
 }
 
 bool DroppablePart::Detach() {
@@ -52,8 +51,9 @@ void DroppablePart::InvokeOnDestroyed() {
 }
 
 Routine DroppablePart::Unpin() {
-  // Detach is polled at once (inside the raise of onDetach) and then once per frame.
-  co_await WaitUntil([this] { return Detach(); });
+  // The first step runs at once, inside the raise of onDetach; then one step per frame.
+  while (!Detach())
+    co_await WaitNextFrame();
   StartRoutine(Falling());
   onDetached.Invoke();
 }

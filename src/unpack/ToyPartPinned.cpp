@@ -1,12 +1,11 @@
 #include "unpack/ToyPartPinned.h"
 
-#include <cmath>
-
 #include "core/Color.h"
 #include "core/Log.h"
 #include "engine/render/ShaderPropertyId.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "unpack/DetachLook.h"
 #include "vfx/VFXLight.h"
 
 namespace tf {
@@ -47,8 +46,6 @@ void ToyPartPinned::OnValidate() {
 void ToyPartPinned::Start() {
   DroppablePart::Start();
 
-  Ref<ToyPartPinned> self(this);
-  auto alive = [self] { return static_cast<bool>(self); };
   pinsNum = 0;
   for (const Ref<ToyPin>& pin : pins) {
     if (!pin) {
@@ -57,18 +54,18 @@ void ToyPartPinned::Start() {
     }
     ++pinsNum;
     // A tap on the pin: light the part.
-    pin->onDetach.AddListener(alive, [self] {
+    pinConnections_.push_back(pin->onDetach.Connect([this] {
       VFXLight::SetActive(true, 0);
-      const Vec3 p = self->transform().position();
+      const Vec3 p = transform().position();
       VFXLight::SetPosition(Vec3{p.x, p.y, p.z - kLightInFront}, 0);
-    });
+    }));
     // The pin has finished its detach: one pin fewer holds the part.
-    pin->onDetached.AddListener(alive, [self] {
-      self->pinsNum -= 1;
-      if (self->pinsNum == 0) self->onDetach.Invoke();
-    });
+    pinConnections_.push_back(pin->onDetached.Connect([this] {
+      pinsNum -= 1;
+      if (pinsNum == 0) onDetach.Invoke();
+    }));
   }
-  onDetach.AddListener(alive, [] { VFXLight::SetActive(false, 0); });
+  onDetach.AddListener([] { VFXLight::SetActive(false, 0); });
 
   // The part's own renderers get their own materials with the part's outline colour; the pins
   // keep the ones they made themselves.
@@ -87,26 +84,18 @@ void ToyPartPinned::Start() {
 bool ToyPartPinned::Detach() {
   static const ShaderPropertyId kProgress = PropertyToID("_Progress");
   const float a = 2.0f * time - 1.0f;
-  HighlightId(3.0f * a * a, kProgress);
+  DetachHighlight(meshRenderers, kProgress, 3.0f * a * a);
   Wigle(2.0f * time);
   time += Time::deltaTime();
   return time > kDetachDuration;
 }
 
 void ToyPartPinned::Wigle(float t) {
-  const float angle = std::sin(t * 3.14f * 3.0f) * 1.7f;
-  transform().Rotate(transform().right(), angle, Space::Self);
+  DetachWiggle(transform(), t, 3.0f);  // one and a half shakes over the 0..1 argument
 }
 
 void ToyPartPinned::Highlight(float t, const std::string& highlightPropName) {
-  HighlightId(t, PropertyToID(highlightPropName));
-}
-
-void ToyPartPinned::HighlightId(float t, ShaderPropertyId id) {
-  for (const Ref<MeshRenderer>& r : meshRenderers) {
-    if (!r) continue;
-    if (std::shared_ptr<Material> m = r->material()) m->SetFloat(id, t);
-  }
+  DetachHighlight(meshRenderers, PropertyToID(highlightPropName), t);
 }
 
 }  // namespace tf

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneEvent.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ShaderPropertyId.h"
 #include "unpack/DroppablePart.h"
 #include "unpack/ToyPin.h"
 
@@ -43,7 +43,8 @@ class ToyPartPinned : public DroppablePart {
   bool Detach() override;
 
  private:
-  void HighlightId(float time, ShaderPropertyId id);
+  // The listeners on the pins' events; they go with the part.
+  std::vector<ScopedConnection> pinConnections_;
 };
 
 }  // namespace tf

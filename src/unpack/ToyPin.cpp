@@ -1,7 +1,5 @@
 #include "unpack/ToyPin.h"
 
-#include <cmath>
-
 #include "core/Log.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Collider.h"
@@ -9,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "unpack/DetachLook.h"
 #include "vfx/VFXPanel.h"
 
 namespace tf {
@@ -107,7 +106,7 @@ bool ToyPin::Detach() {
   // The outline flares up and dies away: 32 at the start, 2 halfway, 0 at the end.
   const float x = 2.0f * time - 2.0f;
   const float x2 = x * x;
-  HighlightId(2.0f * x2 * x2, kProgress);
+  DetachHighlight({&meshRenderer, 1}, kProgress, 2.0f * x2 * x2);
   Blink(2.0f * time);
   if (wigleEnable) Wigle(time);
   if (static_cast<double>(time) > kReleaseEndsAt && !endsEffectsInsts.empty()) ReleaseEnds();
@@ -126,8 +125,7 @@ void ToyPin::ReleaseEnds() {
 }
 
 void ToyPin::Wigle(float t) {
-  const float angle = std::sin(t * 3.14f * 6.0f) * 1.7f;
-  transform().Rotate(transform().right(), angle, Space::Self);
+  DetachWiggle(transform(), t, 6.0f);  // three shakes over the 0..1 detach
 }
 
 void ToyPin::Blink(float t) {
@@ -140,13 +138,7 @@ void ToyPin::Blink(float t) {
 }
 
 void ToyPin::Highlight(float t, const std::string& highlightPropName) {
-  HighlightId(t, PropertyToID(highlightPropName));
-}
-
-void ToyPin::HighlightId(float t, ShaderPropertyId id) {
-  MeshRenderer* r = meshRenderer.get();
-  if (!r) return;
-  if (std::shared_ptr<Material> m = r->material()) m->SetFloat(id, t);
+  DetachHighlight({&meshRenderer, 1}, PropertyToID(highlightPropName), t);
 }
 
 }  // namespace tf

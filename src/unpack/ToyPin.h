@@ -64,7 +64,6 @@ class ToyPin : public DroppablePart {
  private:
   void AttachEnd(SceneObject& instance, Vec3 localPosition);
   void ReleaseEnds();
-  void HighlightId(float time, ShaderPropertyId id);
 };
 
 }  // namespace tf
