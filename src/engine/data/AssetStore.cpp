@@ -4,6 +4,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/AtomicFile.h"
+
 namespace tf {
 
 namespace fs = std::filesystem;
@@ -100,14 +102,7 @@ bool AssetStore::WriteText(std::string_view relPath, std::string_view text,
                            std::string& error) const {
   const fs::path file = Resolve(relPath, error);
   if (file.empty()) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write the file";
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(file, text, error);
 }
 
 }  // namespace tf

@@ -39,6 +39,7 @@ class AssetStore {
                   std::string& error) const;
 
   bool ReadText(std::string_view relPath, std::string& text, std::string& error) const;
+  // Replaces the file's text atomically: on any failure the file keeps its old bytes.
   bool WriteText(std::string_view relPath, std::string_view text, std::string& error) const;
 
   // Loaded records and assets, by type and path.

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "core/AtomicFile.h"
 #include "core/Log.h"
 
 namespace tf {
@@ -36,8 +38,20 @@ bool WritePng(const std::string& path, int width, int height,
     std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
                 rgbaBottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
-    Log::Error("Screenshot {0}: the file could not be written", path);
+  std::string encoded;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &encoded, width, height, 4, topDown.data(),
+                              static_cast<int>(row))) {
+    Log::Error("Screenshot {0}: the image could not be encoded", path);
+    return false;
+  }
+  // A run stopped mid-write leaves the previous screenshot, never a cut-off one.
+  std::string error;
+  if (!WriteFileAtomically(path, encoded, error)) {
+    Log::Error("Screenshot {0}: {1}", path, error);
     return false;
   }
   return true;

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "core/FileSizeLimit.h"
 #include "engine/data/SceneEdit.h"
 #include "engine/data/SceneFile.h"
 #include "engine/scene/Scene.h"
@@ -97,6 +99,21 @@ TEST_F(SceneEditTest, ABadFileIsReportedAndLeftUntouched) {
   EXPECT_EQ(r.error,
             "scenes/bad.json: /objects/0/components/0/type: unknown component type \"Nope\"");
   EXPECT_EQ(ReadFile(root / "scenes/bad.json"), bad);
+}
+
+TEST_F(SceneEditTest, ARewriteThatCannotBeFinishedKeepsTheOriginalAndFails) {
+  const std::string before = ReadFile(root / "scenes/level.json");
+  AssetStore store(root);
+  EditResult r;
+  {
+    FileSizeLimit full(16);  // far less than the validated text
+    r = ValidateSceneFile(store, "scenes/level.json");
+  }
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "scenes/level.json: cannot write the file: File too large");
+  EXPECT_EQ(ReadFile(root / "scenes/level.json"), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "scenes"), fs::directory_iterator()), 1)
+      << "no temporary file is left";
 }
 
 TEST_F(SceneEditTest, CommandLinePathsMustLieInsideTheAssetsFolder) {

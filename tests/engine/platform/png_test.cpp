@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/FileSizeLimit.h"
 #include "core/Log.h"
 #include "engine/platform/Png.h"
 
@@ -104,6 +106,27 @@ TEST_F(PngTest, ReportsAFileThatCannotBeWritten) {
     EXPECT_FALSE(WritePng(path.string(), 1, 1, {0, 0, 0, 255})) << path;
     EXPECT_TRUE(log.Contains(LogLevel::Error, path.string())) << path;
   }
+}
+
+TEST_F(PngTest, AScreenshotThatCannotBeFinishedLeavesThePreviousOne) {
+  const std::string path = (dir / "frame.png").string();
+  ASSERT_TRUE(WritePng(path, 1, 1, {1, 2, 3, 255}));
+  std::ifstream before(path, std::ios::binary);
+  const std::string old((std::istreambuf_iterator<char>(before)), {});
+  // Noise does not compress: the new file is far past what the disk has room for.
+  std::vector<uint8_t> noise(256 * 256 * 4);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise)
+    b = static_cast<uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+  LogCapture log;
+  {
+    FileSizeLimit full(1024);
+    EXPECT_FALSE(WritePng(path, 256, 256, noise));
+  }
+  EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+  std::ifstream after(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 }  // namespace
