@@ -1,6 +1,7 @@
 #include "engine/data/FieldKinds.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/scene/ComponentType.h"
@@ -36,6 +37,27 @@ bool LoadInteger(const Json& j, long long lo, long long hi, long long& out, Load
   }
   if (j.is_number_float()) return ctx.Fail(ptr, "expected a whole number, got a fraction");
   return ctx.Fail(ptr, Got("a whole number", j));
+}
+
+namespace {
+std::string Number(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%.9g", d);
+  return buf;
+}
+}  // namespace
+
+bool CheckRange(const Json& j, double lo, double hi, LoadContext& ctx, const std::string& ptr) {
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!CheckRange(j[i], lo, hi, ctx, JsonChild(ptr, i))) return false;
+    return true;
+  }
+  if (!j.is_number()) return true;
+  const double d = j.get<double>();
+  if (d >= lo && d <= hi) return true;
+  return ctx.Fail(
+      ptr, "out of range: expected " + Number(lo) + " to " + Number(hi) + ", got " + j.dump());
 }
 
 bool LoadDouble(const Json& j, double& out, LoadContext& ctx, const std::string& ptr) {

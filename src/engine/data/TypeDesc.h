@@ -103,6 +103,9 @@ constexpr OpArgKind ArgKindOf() {
   }
 }
 
+// Refuses a number (or any number in an array) outside [lo, hi], naming the element's path.
+bool CheckRange(const Json& j, double lo, double hi, LoadContext& ctx, const std::string& ptr);
+
 // The argument as the operation's type; a missing one is the type's default.
 template <typename A>
 std::remove_cvref_t<A> ArgAs(const OpArg& arg) {
@@ -140,6 +143,17 @@ class TypeBuilder {
       };
     }
     desc_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // Limits the field just described to numbers from lo to hi (each element of a vector or
+  // array field); scene data outside is refused at load with the field's path.
+  TypeBuilder& Range(double lo, double hi) {
+    FieldDesc& f = desc_.fields.back();
+    f.load = [load = std::move(f.load), lo, hi](void* self, const Json& in, LoadContext& ctx,
+                                                const std::string& pointer) {
+      return load(self, in, ctx, pointer) && detail::CheckRange(in, lo, hi, ctx, pointer);
+    };
     return *this;
   }
 

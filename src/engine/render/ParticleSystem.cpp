@@ -13,20 +13,34 @@ namespace tf {
 
 namespace {
 constexpr float kGravity = 9.81f;
+// What scene data may ask for: enough for any effect, small enough that a frame stays bounded.
+constexpr double kMaxSeconds = 3600.0;
+constexpr double kMaxDistance = 1.0e4;
+constexpr double kMaxCount = 100000.0;
+constexpr double kMinDuration = 0.01;
+// Cycles one step may run through; a longer step skips the rest of its whole cycles.
+constexpr int kMaxCyclesPerStep = 64;
 }  // namespace
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& b) {
   using P = ParticleSystem;
   b.Field("duration", &P::duration)
+      .Range(kMinDuration, kMaxSeconds)
       .Field("loop", &P::loop)
       .Field("playOnAwake", &P::playOnAwake)
       .Field("startLifetime", &P::startLifetime)
+      .Range(0.0, kMaxSeconds)
       .Field("startSpeed", &P::startSpeed)
+      .Range(-kMaxDistance, kMaxDistance)
       .Field("startSize", &P::startSize)
+      .Range(0.0, kMaxDistance)
       .Field("startColor", &P::startColor)
       .Field("gravityModifier", &P::gravityModifier)
+      .Range(-100.0, 100.0)
       .Field("maxParticles", &P::maxParticles)
+      .Range(0.0, kMaxCount)
       .Field("rateOverTime", &P::rateOverTime)
+      .Range(0.0, kMaxCount)
       .Field("bursts", &P::bursts)
       .Field("shape", &P::shape)
       .Field("randomSeed", &P::randomSeed)
@@ -112,8 +126,16 @@ float ParticleSystem::Random01() {
   return static_cast<float>((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1u << 24);
 }
 
+int ParticleSystem::Room() const {
+  const long long room =
+      static_cast<long long>(maxParticles) - static_cast<long long>(particles_.size());
+  return room > 0 ? static_cast<int>(room) : 0;
+}
+
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i)
+  // Never more tries than the cap has room for, whatever count says.
+  const int n = std::min(count, Room());
+  for (int i = 0; i < n; ++i)
     EmitOne();
 }
 
@@ -154,6 +176,15 @@ void ParticleSystem::EmitOne() {
   if (p.remainingLifetime > 0.0f) particles_.push_back(p);
 }
 
+void ParticleSystem::Owe(float particles) {
+  // Particles owed beyond the cap's room are dropped, so the count always fits an int.
+  const float owed = emitCarry_ + particles;
+  emitCarry_ = owed > 0.0f ? std::min(owed, static_cast<float>(Room()) + 1.0f) : 0.0f;
+  const int n = static_cast<int>(emitCarry_);
+  emitCarry_ -= static_cast<float>(n);
+  Emit(n);
+}
+
 void ParticleSystem::EmitBursts(float from, float to) {
   for (const ParticleBurst& b : bursts)
     if (b.time > from && b.time <= to) Emit(b.count);
@@ -173,16 +204,24 @@ void ParticleSystem::Simulate(float dt) {
   // Emit for this step of the cycle.
   if (emitting_ && dt > 0.0f) {
     float remaining = dt;
-    while (remaining > 0.0f && emitting_) {
+    // However short the cycle, a step runs through a bounded number of them: past
+    // kMaxCyclesPerStep the rest of its whole cycles are taken at once (their rate emission
+    // and one round of their bursts, as far as the cap has room), leaving the partial cycle.
+    for (int cycles = 0; remaining > 0.0f && emitting_ && cycles < kMaxCyclesPerStep + 2;
+         ++cycles) {
+      if (cycles == kMaxCyclesPerStep && duration > 0.0f && remaining >= duration) {
+        const float rest = std::fmod(remaining, duration);
+        Owe(rateOverTime * (remaining - rest));
+        EmitBursts(-1.0f, duration);
+        remaining = rest;
+        if (remaining <= 0.0f) break;
+      }
       const float span = duration > 0.0f ? std::min(remaining, duration - time_) : remaining;
       const float from = time_;
       time_ += span;
       remaining -= span;
       EmitBursts(from, time_);
-      emitCarry_ += rateOverTime * span;
-      const int n = static_cast<int>(emitCarry_);
-      emitCarry_ -= static_cast<float>(n);
-      Emit(n);
+      Owe(rateOverTime * span);
       if (duration <= 0.0f || time_ >= duration) {
         if (loop && duration > 0.0f) {
           time_ = 0.0f;

@@ -45,8 +45,11 @@ struct ParticleShape {
   static void Describe(TypeBuilder<ParticleShape>& b) {
     b.Field("type", &ParticleShape::type)
         .Field("radius", &ParticleShape::radius)
+        .Range(0.0, 1.0e4)
         .Field("angle", &ParticleShape::angle)
-        .Field("boxSize", &ParticleShape::boxSize);
+        .Range(0.0, 180.0)
+        .Field("boxSize", &ParticleShape::boxSize)
+        .Range(0.0, 1.0e4);
   }
 };
 
@@ -55,7 +58,10 @@ struct ParticleBurst {
   float time = 0.0f;
   int count = 30;
   static void Describe(TypeBuilder<ParticleBurst>& b) {
-    b.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    b.Field("time", &ParticleBurst::time)
+        .Range(0.0, 3600.0)
+        .Field("count", &ParticleBurst::count)
+        .Range(0.0, 100000.0);
   }
 };
 
@@ -128,8 +134,12 @@ class ParticleSystem : public Component {
  private:
   std::vector<ParticleSystem*> Family(bool withChildren);
   void EmitOne();
+  // Particles the cap still has room for.
+  int Room() const;
   float Random01();
   void EmitBursts(float from, float to);
+  // Adds to the particles the rate owes and emits the whole ones.
+  void Owe(float particles);
   void Unlist();
 
   std::vector<Particle> particles_;

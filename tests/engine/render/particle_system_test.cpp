@@ -2,6 +2,9 @@
 // emitted particles, bursts, determinism, and templates copied with every setting.
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "engine/data/SceneFile.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -200,6 +203,96 @@ TEST_F(ParticleSystemTest, PlayAndStopReachChildSystems) {
   EXPECT_FALSE(sub->isPlaying());
   root->Play(false);
   EXPECT_FALSE(sub->isPlaying());
+}
+
+TEST_F(ParticleSystemTest, ExtremeSettingsStayWithinTheCapAndEveryStepEnds) {
+  struct Case {
+    const char* name;
+    void (*set)(ParticleSystem&);
+    bool fills;  // emits up to the cap within the run
+  } cases[] = {
+      {"a looping cycle far shorter than a frame", [](ParticleSystem& p) { p.duration = 1e-10f; },
+       true},
+      {"an emission rate near the float limit", [](ParticleSystem& p) { p.rateOverTime = 3e38f; },
+       true},
+      {"a burst of the largest int",
+       [](ParticleSystem& p) {
+         p.bursts = {{0.0f, INT_MAX}};
+       },
+       true},
+      {"a negative burst",
+       [](ParticleSystem& p) {
+         p.bursts = {{0.0f, -5}};
+       },
+       false},
+      {"a negative cap", [](ParticleSystem& p) { p.maxParticles = -3; }, false},
+  };
+  for (const Case& c : cases) {
+    ParticleSystem* ps = Make(c.name);
+    ps->loop = true;
+    ps->duration = 1.0f;
+    ps->startLifetime = 10.0f;
+    ps->rateOverTime = 1.0f;
+    ps->maxParticles = 50;
+    c.set(*ps);
+    ps->Play();
+    for (int frame = 0; frame < 30; ++frame) {
+      ps->Simulate(1.0f / 60.0f);
+      ASSERT_LE(ps->particleCount(), std::max(ps->maxParticles, 0)) << c.name;
+    }
+    ps->Simulate(100.0f);  // one very long step
+    EXPECT_LE(ps->particleCount(), std::max(ps->maxParticles, 0)) << c.name;
+    if (c.fills) {
+      EXPECT_EQ(ps->particleCount(), 50) << c.name;
+    }
+    EXPECT_TRUE(ps->isEmitting()) << c.name << ": a looping system goes on";
+    engine.scene().Destroy(&ps->object());
+  }
+}
+
+TEST_F(ParticleSystemTest, SceneDataOutsideEachSettingsRangeIsRefusedWithItsPath) {
+  ComponentRegistry::Get().Register<ParticleSystem>("ParticleSystem");
+  const AssetStore store{std::filesystem::path(TF_TEST_DATA_DIR) / "scene_data"};
+  const std::string at = "fx.json: /objects/0/components/0/fields/";
+  struct Case {
+    std::string fields;
+    std::string error;
+  } cases[] = {
+      {R"("duration": 1e-10)", at + "duration: out of range: expected 0.01 to 3600, got 1e-10"},
+      {R"("duration": 0)", at + "duration: out of range: expected 0.01 to 3600, got 0"},
+      {R"("rateOverTime": 3e38)",
+       at + "rateOverTime: out of range: expected 0 to 100000, got 3e+38"},
+      {R"("rateOverTime": -1)", at + "rateOverTime: out of range: expected 0 to 100000, got -1"},
+      {R"("maxParticles": 2147483647)",
+       at + "maxParticles: out of range: expected 0 to 100000, got 2147483647"},
+      {R"("bursts": [{"time": 0, "count": 2147483647}])",
+       at + "bursts/0/count: out of range: expected 0 to 100000, got 2147483647"},
+      {R"("bursts": [{"time": -1, "count": 3}])",
+       at + "bursts/0/time: out of range: expected 0 to 3600, got -1"},
+      {R"("startLifetime": 1e9)",
+       at + "startLifetime: out of range: expected 0 to 3600, got 1000000000.0"},
+      {R"("startSize": -2)", at + "startSize: out of range: expected 0 to 10000, got -2"},
+      {R"("gravityModifier": 1e6)",
+       at + "gravityModifier: out of range: expected -100 to 100, got 1000000.0"},
+      {R"("shape": {"boxSize": [1, -1, 1]})",
+       at + "shape/boxSize/1: out of range: expected 0 to 10000, got -1"},
+      {R"("shape": {"angle": 500})", at + "shape/angle: out of range: expected 0 to 180, got 500"},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        R"({"objects": [{"id": "fx", "components": [{"type": "ParticleSystem", "fields": {)" +
+        c.fields + "}}]}]}";
+    LoadResult r = LoadSceneText(engine.scene(), store, text, "fx.json");
+    EXPECT_FALSE(r.ok) << c.fields;
+    EXPECT_EQ(r.error, c.error);
+  }
+  // The bounds themselves load.
+  const std::string edge =
+      R"({"objects": [{"id": "fx", "components": [{"type": "ParticleSystem", "fields": {)"
+      R"("duration": 0.01, "maxParticles": 100000, "rateOverTime": 0, "startLifetime": 3600}}]}]})";
+  LoadResult r = LoadSceneText(engine.scene(), store, edge, "fx.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.roots[0]->GetComponent<ParticleSystem>()->maxParticles, 100000);
 }
 
 }  // namespace
