@@ -1,10 +1,9 @@
 #include "engine/data/AssetStore.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/AtomicFile.h"
+#include "core/FileRead.h"
 
 namespace tf {
 
@@ -82,20 +81,7 @@ bool AssetStore::ToRelative(const fs::path& path, std::string& relPath, std::str
 bool AssetStore::ReadText(std::string_view relPath, std::string& text, std::string& error) const {
   const fs::path file = Resolve(relPath, error);
   if (file.empty()) return false;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = "file not found";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+  return ReadRegularFile(file, text, error);
 }
 
 bool AssetStore::WriteText(std::string_view relPath, std::string_view text,

@@ -1,9 +1,8 @@
 #include "engine/gl/GlProgram.h"
 
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 
 namespace tf {
@@ -60,12 +59,8 @@ const char* GlslPrefix(GraphicsApi api) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+  std::string error;
+  return ReadRegularFile(path, out, error);
 }
 
 std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi api,

@@ -1,7 +1,5 @@
 #include "engine/render/RenderAssets.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace tf {
@@ -53,18 +51,20 @@ std::shared_ptr<const Shader> ReadShader(const AssetStore& store, const std::str
 
 std::shared_ptr<const Texture2D> ReadImage(const AssetStore& store, const std::string& path,
                                            std::string& error) {
-  const std::filesystem::path file = store.Resolve(path, error);
-  if (file.empty()) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "file not found";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  auto tex = Texture2D::Decode(bytes.data(), bytes.size(), path, &error);
+  std::string bytes;
+  if (!store.ReadText(path, bytes, error)) return nullptr;
+  auto tex =
+      Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, &error);
   if (tex) tex->assetPath = path;
   return tex;
+}
+
+// The texture at path for a material or sprite file, with a failure naming the texture.
+std::shared_ptr<const Texture2D> ImageFor(const AssetStore& store, const std::string& path,
+                                          std::string& error) {
+  auto image = Cached<Texture2D>(store, path, ReadImage, error);
+  if (!image) error = "cannot load texture \"" + path + "\": " + error;
+  return image;
 }
 
 // A material file: {"shader": "shaders/lit.json", "renderQueue": 2000,
@@ -117,7 +117,7 @@ std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std:
                                                               : DefaultTexture::Gray));
         continue;
       }
-      auto image = Cached<Texture2D>(store, tex, ReadImage, why);
+      auto image = ImageFor(store, tex, why);
       if (!image) return fail(at, why);
       m->SetTexture(id, std::const_pointer_cast<Texture2D>(image));
     } else if (asFloat) {
@@ -158,7 +158,7 @@ std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::str
     return fail("/texture", "expected the image's path");
   }
   std::string why;
-  auto image = Cached<Texture2D>(store, doc["texture"].get<std::string>(), ReadImage, why);
+  auto image = ImageFor(store, doc["texture"].get<std::string>(), why);
   if (!image) return fail("/texture", why);
   auto numbers = [&](const char* key, size_t n, float* out) -> bool {
     if (!doc.contains(key)) return true;

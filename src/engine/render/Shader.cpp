@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "engine/render/AssetPath.h"
 
@@ -163,14 +164,12 @@ std::shared_ptr<Shader> Shader::Load(std::string_view relativePath) {
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
   const std::string full = AssetPath::Resolve(relativePath);
   if (full.empty()) return nullptr;
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    Log::Error("{}: shader file not found", relativePath);
+  std::string text, error;
+  if (!ReadRegularFile(full, text, error)) {
+    Log::Error("{}: {}", relativePath, error == "file not found" ? "shader file not found" : error);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto shader = FromJson(text.str(), relativePath);
+  auto shader = FromJson(text, relativePath);
   if (shader) cache.emplace(std::string(relativePath), shader);
   return shader;
 }

@@ -4,13 +4,13 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderDevice.h"
@@ -75,17 +75,27 @@ void Texture2D::RefreshStorage(RenderDevice& device, DeviceTextureId id) {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size,
                                              std::string_view source, std::string* error) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* img = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-  if (!img) {
-    const std::string why = Format("cannot decode image ({})", stbi_failure_reason());
+  const auto refuse = [&](const std::string& why) {
     if (error) {
       *error = why;
     } else {
       Log::Error("{}: {}", source, why);
     }
     return nullptr;
+  };
+  if (size > static_cast<size_t>(INT_MAX)) return refuse("the image file is too large");
+  const int bytes = static_cast<int>(size);
+  // The header's size is checked before any pixel is decoded: a small file may declare an
+  // image that would take gigabytes.
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, bytes, &w, &h, &channels))
+    return refuse(Format("cannot decode image ({})", stbi_failure_reason()));
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+    return refuse(
+        Format("the image is {}x{} pixels; textures are at most {} on a side", w, h, kMaxSide));
   }
+  stbi_uc* img = stbi_load_from_memory(data, bytes, &w, &h, &channels, 4);
+  if (!img) return refuse(Format("cannot decode image ({})", stbi_failure_reason()));
   auto tex = std::make_shared<Texture2D>(w, h);
   tex->name = std::string(source);
   // stb gives the top row first; the engine keeps the bottom row first.
@@ -98,14 +108,12 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size,
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("{}: image file not found", path);
+  std::string bytes, error;
+  if (!ReadRegularFile(path, bytes, error)) {
+    Log::Error("{}: {}", path, error == "file not found" ? "image file not found" : error);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  return Decode(bytes.data(), bytes.size(), path);
+  return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view relativePath) {

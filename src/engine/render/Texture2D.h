@@ -35,8 +35,11 @@ class Texture2D final : public Texture {
   // Grows by one with each Apply; devices compare it to what they uploaded.
   uint64_t version() const { return version_; }
 
+  // Decoded images are at most this many pixels wide and high (checked from the header, before
+  // decoding).
+  static constexpr int kMaxSide = 8192;
   // Decodes a PNG (or any format stb_image reads) held in memory; null with a logged error
-  // naming source when it cannot be decoded.
+  // naming source when it cannot be decoded or declares a size past kMaxSide.
   // The message goes to error when given, else to the log.
   static std::shared_ptr<Texture2D> Decode(const uint8_t* data, size_t size,
                                            std::string_view source, std::string* error = nullptr);

@@ -1,6 +1,10 @@
 // Images load from PNG with the bottom row first; built-in textures; sprites; render assets in
 // scene data go through the data layer's asset store.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
@@ -156,6 +160,88 @@ TEST(RenderAssetsTest, SpritesLoadFromAnImageOrASpriteFile) {
   EXPECT_EQ(corner->size(), Vec2(0.5f, 0.5f));
   EXPECT_EQ(corner->texture, whole->texture) << "both use the one loaded image";
   EXPECT_EQ(corner->texture->GetPixel(1, 1), colors::green);
+}
+
+// A PNG that is only a signature and a header declaring width x height: no pixel data.
+std::string PngHeaderOnly(uint32_t width, uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  const auto be32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      png += static_cast<char>((v >> shift) & 0xff);
+  };
+  be32(13);
+  png += "IHDR";
+  be32(width);
+  be32(height);
+  png += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  be32(0);                                        // CRC (not checked for the header)
+  return png;
+}
+
+TEST(RenderAssetsTest, TexturesThatAreNoImageFileOrTooLargeAreRefusedByName) {
+  RegisterRenderAssetLoaders();
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "tf_texture_files";
+  fs::remove_all(root);
+  fs::create_directories(root / "textures/folder.png");
+  fs::create_directories(root / "materials");
+  fs::create_directories(root / "shaders");
+  fs::copy_file(fs::path(TF_TEST_DATA_DIR) / "shaders/outline.json", root / "shaders/outline.json");
+  ASSERT_EQ(::mkfifo((root / "textures/pipe.png").c_str(), 0600), 0);
+  std::ofstream(root / "textures/huge.png", std::ios::binary) << PngHeaderOnly(16000, 16000);
+  std::ofstream(root / "textures/wide.png", std::ios::binary) << PngHeaderOnly(8193, 1);
+  std::ofstream(root / "textures/noise.png", std::ios::binary) << "not an image";
+  std::ofstream(root / "materials/m.json")
+      << R"({"shader": "shaders/outline.json", "properties": {"_MainTex": "textures/huge.png"}})";
+
+  class TempStoreContext : public LoadContext {
+   public:
+    explicit TempStoreContext(const fs::path& r) : LoadContext("scene.json"), store_(r) {}
+    const AssetStore* assets() const override { return &store_; }
+
+   private:
+    AssetStore store_;
+  };
+  struct Case {
+    const char* path;
+    std::string error;
+  } cases[] = {
+      {"textures/pipe.png",
+       "scene.json: /tex/asset: cannot load texture \"textures/pipe.png\": not a regular file"},
+      {"textures/folder.png",
+       "scene.json: /tex/asset: cannot load texture "
+       "\"textures/folder.png\": is a folder, not a file"},
+      {"textures/huge.png",
+       "scene.json: /tex/asset: cannot load texture \"textures/huge.png\": the image is "
+       "16000x16000 pixels; textures are at most 8192 on a side"},
+      {"textures/wide.png",
+       "scene.json: /tex/asset: cannot load texture \"textures/wide.png\": the image is 8193x1 "
+       "pixels; textures are at most 8192 on a side"},
+      {"textures/noise.png",
+       "scene.json: /tex/asset: cannot load texture \"textures/noise.png\": "
+       "cannot decode image (unknown image type)"},
+  };
+  for (const Case& c : cases) {
+    TempStoreContext ctx(root);
+    std::shared_ptr<Texture> tex;
+    EXPECT_FALSE(
+        FieldKind<std::shared_ptr<Texture>>::Load(Json{{"asset", c.path}}, tex, ctx, "/tex"));
+    EXPECT_EQ(ctx.error(), c.error);
+  }
+  // Through a material, the message names the material and the texture.
+  TempStoreContext ctx(root);
+  std::shared_ptr<Material> m;
+  EXPECT_FALSE(FieldKind<std::shared_ptr<Material>>::Load(
+      Json::parse(R"({"asset": "materials/m.json"})"), m, ctx, "/m"));
+  EXPECT_EQ(ctx.error(),
+            "scene.json: /m/asset: cannot load material \"materials/m.json\": materials/m.json: "
+            "/properties/_MainTex: cannot load texture \"textures/huge.png\": the image is "
+            "16000x16000 pixels; textures are at most 8192 on a side");
+  // A file read outside the store gets the same checks.
+  LogCapture log;
+  EXPECT_EQ(Texture2D::LoadFile((root / "textures/pipe.png").string()), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+  fs::remove_all(root);
 }
 
 }  // namespace
