@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace tf {
 
@@ -44,6 +46,119 @@ std::string JsonChild(const std::string& parent, std::string_view key) {
 
 std::string JsonChild(const std::string& parent, size_t index) {
   return parent + "/" + std::to_string(index);
+}
+
+namespace {
+
+// Follows the parser's events to know the JSON pointer of every key, and keeps the first key
+// an object repeats.
+class DuplicateKeys {
+ public:
+  bool Event(Json::parse_event_t event, const Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        Enter(event == E::array_start);
+        break;
+      case E::key:
+        if (!frames_.empty()) {
+          Frame& f = frames_.back();
+          f.key = parsed.get<std::string>();
+          if (!f.keys.insert(f.key).second && duplicate_.empty()) duplicate_ = Here(f.key);
+        }
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        Advance();
+        break;
+      case E::value:
+        Advance();
+        break;
+    }
+    return true;
+  }
+  const std::string& duplicate() const { return duplicate_; }
+
+ private:
+  struct Frame {
+    bool array = false;
+    size_t next = 0;
+    std::set<std::string> keys;
+    std::string key;
+    std::string pointer;
+  };
+  void Enter(bool array) {
+    Frame f;
+    f.array = array;
+    if (!frames_.empty()) {
+      const Frame& parent = frames_.back();
+      f.pointer = parent.array ? JsonChild(parent.pointer, parent.next)
+                               : JsonChild(parent.pointer, parent.key);
+    }
+    frames_.push_back(std::move(f));
+  }
+  void Advance() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+  }
+  std::string Here(const std::string& key) const { return JsonChild(frames_.back().pointer, key); }
+
+  std::vector<Frame> frames_;
+  std::string duplicate_;
+};
+
+// Line and column (from 1) of byte offset in text.
+std::string Place(std::string_view text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, Json& out, std::string& pointer, std::string& error) {
+  pointer.clear();
+  DuplicateKeys keys;
+  try {
+    out = Json::parse(text.begin(), text.end(),
+                      [&keys](int, Json::parse_event_t event, Json& parsed) {
+                        return keys.Event(event, parsed);
+                      });
+  } catch (const Json::parse_error& e) {
+    const std::string what = e.what();
+    const size_t close = what.find("] ");
+    error = close == std::string::npos ? what : what.substr(close + 2);
+    return false;
+  } catch (const Json::out_of_range& e) {
+    // A number past what a double holds ("1e400"): say so where it stands.
+    const std::string what = e.what();
+    const size_t open = what.find('\'');
+    const size_t end = what.rfind('\'');
+    const std::string number =
+        open != std::string::npos && end > open ? what.substr(open + 1, end - open - 1) : "";
+    const size_t at = number.empty() ? std::string::npos : text.find(number);
+    error = (at == std::string::npos ? std::string("parse error")
+                                     : "parse error at " + Place(text, at)) +
+            ": the number " + number + " is too large";
+    return false;
+  } catch (const Json::exception& e) {
+    error = "cannot be read";
+    return false;
+  }
+  if (!keys.duplicate().empty()) {
+    pointer = keys.duplicate();
+    error = "duplicate key";
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -10,6 +10,11 @@ namespace tf {
 
 using Json = nlohmann::ordered_json;
 
+// Parses a scene-data document. False when the text is not JSON ("parse error at line 3,
+// column 12: ..." in error, pointer empty) or an object repeats a key (pointer names the
+// repeated key, error says so). Never throws.
+bool ParseJson(std::string_view text, Json& out, std::string& pointer, std::string& error);
+
 // "a number", "a string", ... for error messages.
 const char* JsonKindName(const Json& j);
 

@@ -40,12 +40,13 @@ class RecordFileContext final : public LoadContext {
 std::shared_ptr<void> ReadRecord(const RecordType& type, const std::string& path,
                                  const std::string& text, RecordFileContext& ctx) {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    const size_t close = what.find("] ");
-    ctx.FailFile(close == std::string::npos ? what : what.substr(close + 2));
+  std::string at, why;
+  if (!ParseJson(text, doc, at, why)) {
+    if (at.empty()) {
+      ctx.FailFile(why);
+    } else {
+      ctx.Fail(at, why);
+    }
     return nullptr;
   }
   if (!doc.is_object()) {

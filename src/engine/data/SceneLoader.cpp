@@ -17,10 +17,11 @@ namespace {
 struct Session {
   Scene& scene;
   const AssetStore& store;
-  std::vector<HandleId> made;          // every object created, for undoing a failure
-  std::vector<HandleId> templates;     // template roots loaded by this call
-  std::vector<std::string> openFiles;  // templates being read, to refuse cycles
-  std::map<int, std::string> layers;   // user layer names the files give
+  std::vector<HandleId> made;           // every object created, for undoing a failure
+  std::vector<HandleId> templates;      // template roots loaded by this call
+  std::vector<std::string> openFiles;   // templates being read, to refuse cycles
+  std::map<int, std::string> layers;    // user layer names the files give
+  std::map<int, std::string> declared;  // those the scene file itself gives
   std::vector<std::pair<std::type_index, std::string>> records;  // cached by this load
 };
 
@@ -143,7 +144,8 @@ bool ReadLayers(const Json& j, FileContext& ctx) {
     const std::string p = JsonChild("/layers", it.key());
     const std::string& key = it.key();
     int index = -1;
-    if (!key.empty() && key.size() <= 2 &&
+    // Written as saving writes them: "8" to "31", never "08".
+    if (!key.empty() && key.size() <= 2 && key[0] != '0' &&
         std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
       index = std::stoi(key);
     if (index < 8 || index >= Layers::kCount)
@@ -331,17 +333,17 @@ bool ReadValues(FileContext& ctx, const PendingObject& po) {
 bool LoadDocument(FileContext& ctx, std::string_view text, bool isTemplate,
                   std::vector<SceneObject*>& roots) {
   Json doc;
-  try {
-    doc = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t close = what.find("] ");
-    return ctx.FailFile(close == std::string::npos ? what : what.substr(close + 2));
-  }
+  std::string at, why;
+  if (!ParseJson(text, doc, at, why)) return at.empty() ? ctx.FailFile(why) : ctx.Fail(at, why);
   if (!doc.is_object())
     return ctx.Fail("", std::string("expected an object, got ") + JsonKindName(doc));
   if (!CheckKeys(doc, {"layers", "objects"}, ctx, "")) return false;
-  if (doc.contains("layers") && !ReadLayers(doc["layers"], ctx)) return false;
+  if (doc.contains("layers")) {
+    if (!ReadLayers(doc["layers"], ctx)) return false;
+    if (!isTemplate)
+      for (const auto& [key, name] : doc["layers"].items())
+        ctx.session.declared[std::stoi(key)] = name.get<std::string>();
+  }
   if (!doc.contains("objects")) return ctx.Fail("", "missing \"objects\"");
   const Json& list = doc["objects"];
   if (!list.is_array())
@@ -379,6 +381,8 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
   }
   for (const auto& [index, name] : s.layers)
     Layers::SetUserLayerName(index, name);
+  for (const auto& [index, name] : s.declared)
+    s.scene.declaredLayers[index] = name;
   std::vector<HandleId> rootIds;
   for (SceneObject* r : roots)
     rootIds.push_back(r->handle());
@@ -401,7 +405,7 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
 
 LoadResult LoadSceneText(Scene& scene, const AssetStore& assets, std::string_view text,
                          std::string_view fileName) {
-  Session session{scene, assets, {}, {}, {}, {}, {}};
+  Session session{scene, assets, {}, {}, {}, {}, {}, {}};
   FileContext ctx(std::string(fileName), session);
   std::vector<SceneObject*> roots;
   bool ok = false;

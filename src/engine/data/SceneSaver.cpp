@@ -65,7 +65,6 @@ bool Saveable(const Component& c, const SceneObject& o) {
 }  // namespace
 
 std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObject*>& roots) {
-  (void)scene;
   // Parents before children, siblings in order.
   std::vector<const SceneObject*> order;
   std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
@@ -85,7 +84,8 @@ std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObjec
   }
 
   std::unordered_set<const SceneObject*> saved(order.begin(), order.end());
-  std::map<int, std::string> userLayers;
+  // Declared layers stay declared: a template the scene instances may use one by name.
+  std::map<int, std::string> userLayers = scene.declaredLayers;
   Json objects = Json::array();
   for (size_t i = 0; i < order.size(); ++i) {
     const SceneObject& o = *order[i];

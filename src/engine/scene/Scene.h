@@ -6,6 +6,7 @@
 //
 // A scene is either playing (hooks run) or in edit mode (the editing tool: objects and their
 // fields exist, but no hook other than OnValidate ever runs).
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ class Scene {
 
   // A hidden, inactive root under which loaded templates wait to be instanced.
   Transform& templateRoot();
+
+  // User layers (index -> name) that scene files loaded into this scene declare, so saving
+  // writes each declaration back even when only a template, or nothing, uses it.
+  std::map<int, std::string> declaredLayers;
 
   // --- Frame phases, in frame order (Engine calls these) ---
   void RunStartPhase();

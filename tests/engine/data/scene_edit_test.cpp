@@ -10,6 +10,8 @@
 #include "core/FileSizeLimit.h"
 #include "engine/data/SceneEdit.h"
 #include "engine/data/SceneFile.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
@@ -39,6 +41,12 @@ struct EditFiller : Component {
   }
 };
 
+// Holds a template the scene instances.
+struct EditSpawner : Component {
+  TemplateRef prefab;
+  static void Describe(TypeBuilder<EditSpawner>& b) { b.Field("prefab", &EditSpawner::prefab); }
+};
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -51,6 +59,8 @@ class SceneEditTest : public ::testing::Test {
   void SetUp() override {
     ComponentRegistry::Get().Register<EditFiller>("EditFiller");
     ComponentRegistry::Get().Register<EditPartner>("EditPartner");
+    ComponentRegistry::Get().Register<EditSpawner>("EditSpawner");
+    Layers::ResetUserLayers();
     root =
         fs::temp_directory_path() /
         ("tf_edit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -58,7 +68,10 @@ class SceneEditTest : public ::testing::Test {
     fs::create_directories(root / "scenes");
     fs::copy_file(source / "needs_fill.json", root / "scenes/level.json");
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    fs::remove_all(root);
+    Layers::ResetUserLayers();
+  }
 
   const fs::path source = fs::path(TF_TEST_DATA_DIR) / "scene_data/edit";
   fs::path root;
@@ -114,6 +127,27 @@ TEST_F(SceneEditTest, ARewriteThatCannotBeFinishedKeepsTheOriginalAndFails) {
   EXPECT_EQ(ReadFile(root / "scenes/level.json"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(root / "scenes"), fs::directory_iterator()), 1)
       << "no temporary file is left";
+}
+
+TEST_F(SceneEditTest, DeclaredLayersSurviveARewriteAndTheFileLoadsAgain) {
+  // "Glow" is used only by the template; "Spare" by nothing.
+  fs::create_directories(root / "templates");
+  std::ofstream(root / "templates/halo.json")
+      << R"({"objects": [{"id": "halo", "layer": "Glow"}]})";
+  std::ofstream(root / "scenes/lit.json")
+      << R"({"layers": {"9": "Glow", "12": "Spare"}, "objects": [{"id": "spawner",)"
+         R"( "components": [{"type": "EditSpawner", "fields": {"prefab": {"template": )"
+         R"("templates/halo.json"}}}]}]})";
+  AssetStore store(root);
+  for (int pass = 0; pass < 2; ++pass) {
+    Layers::ResetUserLayers();
+    EditResult r = ValidateSceneFile(store, "scenes/lit.json");
+    ASSERT_TRUE(r.ok) << "pass " << pass << ": " << r.error;
+    EXPECT_EQ(r.changed, pass == 0);
+  }
+  const std::string text = ReadFile(root / "scenes/lit.json");
+  EXPECT_NE(text.find("\"9\": \"Glow\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"12\": \"Spare\""), std::string::npos) << text;
 }
 
 TEST_F(SceneEditTest, CommandLinePathsMustLieInsideTheAssetsFolder) {

@@ -191,6 +191,27 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
        "scenes/bad.json: /objects/0/layer: unknown layer \"Nowhere\""},
       {R"({"objects": [{"id": "a", "layer": 40}]})",
        "scenes/bad.json: /objects/0/layer: integer out of range"},
+      {R"({"layers": {"08": "Mine"}, "objects": []})",
+       "scenes/bad.json: /layers/08: user layers are numbered 8 to 31"},
+      {R"({"objects": [], "objects": []})", "scenes/bad.json: /objects: duplicate key"},
+      {R"({"objects": [{"id": "a"}, {"id": "b", "name": "x", "name": "y"}]})",
+       "scenes/bad.json: /objects/1/name: duplicate key"},
+      {WithFields(R"({"goal": [1, 2, 3], "speed": 1, "speed": 2})"),
+       "scenes/bad.json: /objects/0/components/0/fields/speed: duplicate key"},
+      {WithFields(R"({"steps": 18446744073709551616})"),
+       "scenes/bad.json: /objects/0/components/0/fields/steps: integer out of range"},
+      {WithFields(R"({"steps": -1e30})"),
+       "scenes/bad.json: /objects/0/components/0/fields/steps: integer out of range"},
+      {"{\"objects\": [\n  {\"id\": \"a\", \"position\": [0, 1e400, 0]}]}",
+       "scenes/bad.json: parse error at line 2, column 31: the number 1e400 is too large"},
+      // Bytes that are no UTF-8 are escaped; real UTF-8 is kept.
+      {"{\"objects\": [], \"\xff\xfe\": 1}",
+       "scenes/bad.json: parse error at line 1, column 18: syntax error while parsing object key - "
+       "invalid string: ill-formed UTF-8 byte; last read: '\"\\xff'; expected string literal"},
+      {"{\"objects\": [], \"gr\xc3\xbc\xc3\x9f"
+       "e\": 1}",
+       "scenes/bad.json: /gr\xc3\xbc\xc3\x9f"
+       "e: unknown key"},
       {R"({"layers": {"3": "Mine"}, "objects": []})",
        "scenes/bad.json: /layers/3: user layers are numbered 8 to 31"},
       {R"({"layers": {"8": "UI"}, "objects": []})",
