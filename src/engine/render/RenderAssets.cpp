@@ -1,5 +1,8 @@
 #include "engine/render/RenderAssets.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace tf {
@@ -29,13 +32,26 @@ std::shared_ptr<const T> Cached(const AssetStore& store, const std::string& path
   return asset;
 }
 
+// A JSON number that fits a float (1e300 would become infinity).
+bool FiniteFloat(const Json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 // Reads an asset file that must hold one JSON object; false with error set otherwise.
 bool ReadJsonObject(const AssetStore& store, const std::string& path, Json& doc,
                     std::string& error) {
   std::string text;
   if (!store.ReadText(path, text, error)) return false;
-  doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::string at, why;
+  if (!ParseJson(text, doc, at, why)) {
+    error = path + ": " + (at.empty() ? "" : at + ": ") + why;
+    return false;
+  }
+  if (!doc.is_object()) {
     error = path + ": /: expected a JSON object";
     return false;
   }
@@ -92,8 +108,14 @@ std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std:
   m->assetPath = path;
   if (doc.contains("name") && doc["name"].is_string()) m->name = doc["name"].get<std::string>();
   if (doc.contains("renderQueue")) {
-    if (!doc["renderQueue"].is_number_integer()) return fail("/renderQueue", "expected an integer");
-    m->SetRenderQueue(doc["renderQueue"].get<int>());
+    const Json& q = doc["renderQueue"];
+    if (!q.is_number_integer()) return fail("/renderQueue", "expected an integer");
+    const auto queue = q.get<long long>();
+    if (queue < 0 || queue > Shader::kMaxRenderQueue) {
+      return fail("/renderQueue",
+                  "out of range: expected 0 to " + std::to_string(Shader::kMaxRenderQueue));
+    }
+    m->SetRenderQueue(static_cast<int>(queue));
   }
   if (!doc.contains("properties")) return m;
   const Json& props = doc["properties"];
@@ -121,16 +143,17 @@ std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std:
       if (!image) return fail(at, why);
       m->SetTexture(id, std::const_pointer_cast<Texture2D>(image));
     } else if (asFloat) {
-      if (!v.is_number()) return fail(at, "expected a number");
-      m->SetFloat(id, v.get<float>());
+      float f = 0.0f;
+      if (!FiniteFloat(v, f)) return fail(at, "expected a number within float range");
+      m->SetFloat(id, f);
     } else {
       if (!v.is_array() || v.size() < 3 || v.size() > 4) {
         return fail(at, "expected an array of 3 or 4 numbers");
       }
       Vec4 out{0.0f, 0.0f, 0.0f, 1.0f};
       for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return fail(at + "/" + std::to_string(i), "expected a number");
-        out[static_cast<int>(i)] = v[i].get<float>();
+        if (!FiniteFloat(v[i], out[static_cast<int>(i)]))
+          return fail(at + "/" + std::to_string(i), "expected a number within float range");
       }
       m->SetVector(id, out);
     }
@@ -165,8 +188,7 @@ std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::str
     const Json& v = doc[key];
     if (!v.is_array() || v.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-      if (!v[i].is_number()) return false;
-      out[i] = v[i].get<float>();
+      if (!FiniteFloat(v[i], out[i])) return false;
     }
     return true;
   };
@@ -178,10 +200,9 @@ std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::str
   if (!numbers("pivot", 2, pivot)) return fail("/pivot", "expected [x, y]");
   if (doc.contains("pixelsPerUnit")) {
     const Json& v = doc["pixelsPerUnit"];
-    if (!v.is_number() || v.get<float>() <= 0.0f) {
+    if (!FiniteFloat(v, ppu) || ppu <= 0.0f) {
       return fail("/pixelsPerUnit", "expected a positive number");
     }
-    ppu = v.get<float>();
   }
   auto sprite =
       Sprite::Create(std::const_pointer_cast<Texture2D>(image),

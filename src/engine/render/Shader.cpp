@@ -1,20 +1,22 @@
 // Shader declarations: parsing, the asset cache and property lookup.
 #include "engine/render/Shader.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/render/AssetPath.h"
 
 namespace tf {
 
 namespace {
-
-using Json = nlohmann::json;
 
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
@@ -27,7 +29,7 @@ struct ParseError {
 };
 
 [[noreturn]] void Fail(std::string_view source, std::string_view jsonPath, std::string_view what) {
-  throw ParseError{Format("{}: {}: {}", source, jsonPath, what)};
+  throw ParseError{Format("{}: {}: {}", source, jsonPath.empty() ? "/" : jsonPath, what)};
 }
 
 const Json& Member(const Json& obj, const char* key, std::string_view source,
@@ -46,7 +48,10 @@ std::string StringMember(const Json& obj, const char* key, std::string_view sour
 
 float Number(const Json& v, std::string_view source, const std::string& at) {
   if (!v.is_number()) Fail(source, at, "expected a number");
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+    Fail(source, at, "number out of range");
+  return static_cast<float>(d);
 }
 
 Vec4 Vector4(const Json& v, std::string_view source, const std::string& at) {
@@ -111,7 +116,13 @@ std::string SourcePath(const Json& doc, const char* key, std::string_view source
   if (!doc.contains(key)) return {};
   const std::string rel = FolderOf(source) + StringMember(doc, key, source, "");
   if (!AssetPath::IsSafe(rel)) Fail(source, std::string("/") + key, "not a safe relative path");
-  return AssetPath::Root() + "/" + rel;
+  std::string full = AssetPath::Root() + "/" + rel;
+  // A missing source is the declaration's fault, found now rather than when a device first
+  // draws with it.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec))
+    Fail(source, std::string("/") + key, Format("GLSL file \"{}\" not found", rel));
+  return full;
 }
 
 }  // namespace
@@ -125,9 +136,11 @@ std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view
       Log::Error("{}", message);
     }
   };
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    report(Format("{}: not valid JSON", source));
+  Json doc;
+  std::string at, why;
+  if (!ParseJson(text, doc, at, why)) {
+    report(at.empty() ? Format("{}: not valid JSON: {}", source, why)
+                      : Format("{}: {}: {}", source, at, why));
     return nullptr;
   }
   try {
@@ -139,7 +152,10 @@ std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view
     shader->fragmentPath_ = SourcePath(doc, "fragment", source);
     if (auto q = doc.find("queue"); q != doc.end()) {
       if (!q->is_number_integer()) Fail(source, "/queue", "expected an integer");
-      shader->renderQueue_ = q->get<int>();
+      const auto queue = q->get<long long>();
+      if (queue < 0 || queue > kMaxRenderQueue)
+        Fail(source, "/queue", Format("out of range: expected 0 to {}", kMaxRenderQueue));
+      shader->renderQueue_ = static_cast<int>(queue);
     }
     if (auto props = doc.find("properties"); props != doc.end()) {
       if (!props->is_array()) Fail(source, "/properties", "expected an array");

@@ -44,6 +44,8 @@ class Shader {
  public:
   static constexpr int kQueueOpaque = 2000;
   static constexpr int kQueueTransparent = 3000;
+  // Render queues scene data may give (shaders and materials).
+  static constexpr int kMaxRenderQueue = 5000;
 
   // Loads (once; later calls return the same shader) the declaration at a relative path inside
   // the assets root. Null, with a logged error naming the file and the JSON path, when the

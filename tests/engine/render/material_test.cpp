@@ -2,11 +2,17 @@
 // a copy made on first access.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/Log.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/FieldKinds.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Texture2D.h"
 
 namespace tf {
@@ -48,6 +54,75 @@ TEST_F(MaterialTest, ShaderAssetDeclaresItsPropertiesAndIsLoadedOnce) {
   }
   for (const char* missing : {"_Completness", "_color", "Progress", ""})
     EXPECT_FALSE(m.HasProperty(missing)) << missing;
+}
+
+TEST_F(MaterialTest, ShaderDeclarationsWithMissingSourcesOrWildNumbersAreRefused) {
+  const std::string sources =
+      R"("name": "Test/X", "vertex": "outline.vert", "fragment": "outline.frag")";
+  struct Case {
+    std::string json;
+    std::string error;
+  } cases[] = {
+      {R"({"name": "Test/X", "vertex": "none.vert", "fragment": "outline.frag"})",
+       "shaders/x.json: /vertex: GLSL file \"shaders/none.vert\" not found"},
+      {R"({"name": "Test/X", "vertex": "outline.vert", "fragment": "."})",
+       "shaders/x.json: /fragment: not a safe relative path"},
+      {"{" + sources + R"(, "queue": 9223372036854775807})",
+       "shaders/x.json: /queue: out of range: expected 0 to 5000"},
+      {"{" + sources + R"(, "queue": -1})",
+       "shaders/x.json: /queue: out of range: expected 0 to 5000"},
+      {"{" + sources +
+           R"(, "properties": [{"name": "_Glossiness", "type": "float", "default": 1e300}]})",
+       "shaders/x.json: /properties/0/default: number out of range"},
+      {"{" + sources + R"(, "name": "B"})", "shaders/x.json: /name: duplicate key"},
+      {R"({"vertex": "outline.vert"})", "shaders/x.json: /: missing \"name\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(Shader::FromJson(c.json, "shaders/x.json", &error), nullptr) << c.json;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(MaterialTest, MaterialFilesWithWildNumbersOrABrokenShaderAreRefusedNamingBoth) {
+  namespace fs = std::filesystem;
+  RegisterRenderAssetLoaders();
+  const fs::path root = fs::temp_directory_path() / "tf_material_files";
+  fs::remove_all(root);
+  fs::create_directories(root / "materials");
+  fs::copy(fs::path(TF_TEST_DATA_DIR) / "shaders", root / "shaders");
+  std::ofstream(root / "shaders/gone.json")
+      << R"({"name": "Test/Gone", "vertex": "gone.vert", "fragment": "outline.frag"})";
+  AssetPath::SetRoot(root.string());
+  struct Case {
+    std::string json;
+    std::string error;
+  } cases[] = {
+      {R"({"shader": "shaders/outline.json", "renderQueue": 9223372036854775807})",
+       "/renderQueue: out of range: expected 0 to 5000"},
+      {R"({"shader": "shaders/outline.json", "properties": {"_Glossiness": 1e300}})",
+       "/properties/_Glossiness: expected a number within float range"},
+      {R"({"shader": "shaders/outline.json", "properties": {"_Color": [1, 1e39, 0]}})",
+       "/properties/_Color/1: expected a number within float range"},
+      {R"({"shader": "shaders/gone.json"})",
+       "/shader: shaders/gone.json: /vertex: GLSL file \"shaders/gone.vert\" not found"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "materials/m" + std::to_string(n++) + ".json";
+    std::ofstream(root / name) << c.json;
+    struct StoreContext : LoadContext {
+      explicit StoreContext(const fs::path& r) : LoadContext("scenes/level.json"), store(r) {}
+      const AssetStore* assets() const override { return &store; }
+      AssetStore store;
+    } ctx(root);
+    std::shared_ptr<Material> m;
+    EXPECT_FALSE(FieldKind<std::shared_ptr<Material>>::Load(Json{{"asset", name}}, m, ctx,
+                                                            "/objects/0/material"));
+    EXPECT_EQ(ctx.error(), "scenes/level.json: /objects/0/material/asset: cannot load material \"" +
+                               name + "\": " + name + ": " + c.error);
+  }
+  fs::remove_all(root);
 }
 
 TEST_F(MaterialTest, BadShaderFilesAreRefusedWithFileAndJsonPath) {
