@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the scene-file loader. Every input must be either refused with an
-// error line or loaded; a loaded scene must save, and the saved text must load again and save
-// to the same bytes.
+// Feeds arbitrary bytes to the scene-file loader, with every game and engine component and the
+// render-asset readers (materials, shader declarations, size-limited textures) registered as
+// in the game. Every input must be either refused with an error line or loaded; a loaded scene must
+// save, and the saved text must load again and save to the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "core/Log.h"
 #include "engine/data/AssetRef.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
+#include "engine/render/AssetPath.h"
 #include "engine/scene/Layers.h"
 
 namespace tf {
@@ -139,6 +142,7 @@ struct FuzzAll : Component {
 
 const AssetStore& Store() {
   static const bool registered = [] {
+    RegisterAllComponents();
     ComponentRegistry::Get().Register<FuzzAll>("FuzzAll");
     ComponentRegistry::Get().Register<FuzzTarget>("FuzzTarget");
     RecordRegistry::Get().Register<FuzzRecord>("FuzzRecord");
@@ -153,8 +157,11 @@ const AssetStore& Store() {
   }();
   (void)registered;
   // Templates, records and notes the inputs may name live beside the seed inputs.
-  static const AssetStore store(std::filesystem::path(__FILE__).parent_path() / "corpus" /
-                                "scene_data");
+  static const std::filesystem::path root =
+      std::filesystem::path(__FILE__).parent_path() / "corpus" / "scene_data";
+  static const AssetStore store(root);
+  static const bool rooted = (AssetPath::SetRoot(root.string()), true);
+  (void)rooted;
   return store;
 }
 
