@@ -33,9 +33,7 @@ class RunOptionsTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  static void Reset() {
-    Sdk::ResetToOffline();
-  }
+  static void Reset() { Sdk::ResetToOffline(); }
 
   static GameOptions Headless() {
     GameOptions options;  // the game's own scene

@@ -40,9 +40,7 @@ class ShopSceneDataTest : public ::testing::Test {
     Reset();
   }
   ~ShopSceneDataTest() override { Reset(); }
-  static void Reset() {
-    Sdk::ResetToOffline();
-  }
+  static void Reset() { Sdk::ResetToOffline(); }
   AssetStore assets{DefaultAssetsRoot()};
 };
 
