@@ -173,32 +173,36 @@ void GameRunner::EndFrame(bool screenshotRequested) {
   if (frame % kReportEvery == 0) Log::Info("frame {0} at {1} s", frame, Time::time());
 }
 
+bool GameRunner::RunFrame(bool last) {
+  if (!window_->PollEvents(engine_->input())) return false;
+  if (window_->WasResized()) {
+    Screen::SetResolution(window_->width(), window_->height());
+    device_->Resize(window_->width(), window_->height());
+  }
+  bool shot = window_->KeyPressed(Key::F12);
+  if (overlay_ && window_->KeyPressed(Key::F1)) overlay_->Toggle();
+  if (options_.headless) {
+    engine_->Step();
+  } else {
+    engine_->StepRealTime(pacer_.BeginFrame());
+    if (overlay_) overlay_->Show(pacer_.fps());
+  }
+  // The last frame of a headless run with screenshots asked for is always kept.
+  shot = shot || (options_.headless && options_.screenshotFrames.empty() && last);
+  EndFrame(shot);
+  // Headless this waits for the frame to be drawn, so nothing is left queued for later.
+  window_->SwapBuffers();
+  ++framesPresented_;
+  return true;
+}
+
 int GameRunner::Run() {
-  FramePacer pacer;
   const int budget = options_.frames >= 0 ? options_.frames
                      : options_.headless  ? GameOptions::kHeadlessFrames
                                           : -1;
-  for (int frame = 0; budget < 0 || frame < budget; ++frame) {
-    if (!window_->PollEvents(engine_->input())) break;
-    if (window_->WasResized()) {
-      Screen::SetResolution(window_->width(), window_->height());
-      device_->Resize(window_->width(), window_->height());
-    }
-    bool shot = window_->KeyPressed(Key::F12);
-    if (overlay_ && window_->KeyPressed(Key::F1)) overlay_->Toggle();
-    if (options_.headless) {
-      engine_->Step();
-    } else {
-      engine_->StepRealTime(pacer.BeginFrame());
-      if (overlay_) overlay_->Show(pacer.fps());
-    }
-    // The last frame of a headless run with screenshots asked for is always kept.
-    shot = shot || (options_.headless && options_.screenshotFrames.empty() && budget > 0 &&
-                    frame == budget - 1);
-    EndFrame(shot);
-    window_->SwapBuffers();
-  }
-  Log::Info("Ran {0} frames{1}", Time::frameCount(), options_.headless ? " headless" : "");
+  for (int frame = 0; budget < 0 || frame < budget; ++frame)
+    if (!RunFrame(budget > 0 && frame == budget - 1)) break;
+  Log::Info("Ran {0} frames{1}", framesPresented_, options_.headless ? " headless" : "");
   return 0;
 }
 

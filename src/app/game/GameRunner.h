@@ -12,6 +12,7 @@
 #include "engine/data/AssetStore.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Engine.h"
+#include "engine/platform/FramePacer.h"
 
 namespace tf {
 
@@ -29,6 +30,12 @@ class GameRunner {
   bool Start();
   // Runs until the frame budget is spent or the window closes; returns the exit status.
   int Run();
+  // One frame of Run: events, the engine's step (which renders), trace and screenshots, and the
+  // present, which headless waits until the frame is drawn. last: the run's final frame. False
+  // once the window is closed (nothing was run).
+  bool RunFrame(bool last = false);
+  // Frames rendered and presented so far.
+  uint64_t framesPresented() const { return framesPresented_; }
 
   Engine& engine() { return *engine_; }
   // The bot of an --autoplay run; null otherwise.
@@ -54,6 +61,8 @@ class GameRunner {
   SdkCoverScript covers_;               // the script's cover steps
   std::unique_ptr<Autoplay> autoplay_;  // --autoplay
   TraceWriter trace_;
+  FramePacer pacer_;
+  uint64_t framesPresented_ = 0;
 };
 
 }  // namespace tf

@@ -147,15 +147,24 @@ std::unique_ptr<HeadlessWindow> HeadlessWindow::Create(const WindowConfig& confi
     eglDestroyContext(display, context);
     return fail("cannot make the context current");
   }
+  auto finish = reinterpret_cast<FinishFn>(eglGetProcAddress("glFinish"));
+  if (!finish) {
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+    return fail("the context has no glFinish");
+  }
   std::unique_ptr<HeadlessWindow> window(
-      new HeadlessWindow(display, context, config.width, config.height));
+      new HeadlessWindow(display, context, finish, config.width, config.height));
   Log::Info("Offscreen GL {0}x{1} (EGL {2}.{3}): {4}, {5}", config.width, config.height, major,
             minor, GlString(kGlVersion), GlString(kGlRenderer));
   return window;
 }
 
-HeadlessWindow::HeadlessWindow(void* display, void* context, int width, int height)
-    : PlatformWindow(GraphicsApi::OpenGLES30), display_(display), context_(context) {
+HeadlessWindow::HeadlessWindow(void* display, void* context, FinishFn finish, int width, int height)
+    : PlatformWindow(GraphicsApi::OpenGLES30),
+      display_(display),
+      context_(context),
+      finish_(finish) {
   width_ = width;
   height_ = height;
 }
@@ -171,6 +180,11 @@ bool HeadlessWindow::PollEvents(InputSystem&) {
   resized_ = false;
   keys_.BeginFrame();
   return !closeRequested_;
+}
+
+void HeadlessWindow::SwapBuffers() {
+  // A fence wait would do the same; glFinish says it in one call.
+  finish_();
 }
 
 bool HeadlessWindow::MakeCurrent() {

@@ -61,7 +61,7 @@ class PlatformWindow {
   // Feeds this frame's pointer events into input and updates keys and size. False once the
   // user has closed the window (or RequestClose was called); the app then stops.
   virtual bool PollEvents(InputSystem& input) = 0;
-  // Shows the frame just drawn (a no-op headless: the device draws into its own framebuffer).
+  // Shows the frame just drawn; headless (nothing to show) it waits until the frame is done.
   virtual void SwapBuffers() = 0;
   // Makes this window's GL context current on the calling thread; false if that failed.
   virtual bool MakeCurrent() = 0;

@@ -141,6 +141,28 @@ TEST(HeadlessWindow, ClosingOneWindowLeavesAnotherWorking) {
   EXPECT_EQ(ClearAndRead(1, 0, 1, 1, 4, 4), (std::array<uint8_t, 4>{255, 0, 255, 255}));
 }
 
+// A frame's work is done when the present returns: nothing is left queued in the driver for
+// later (a long headless run would otherwise keep every frame's commands until exit).
+TEST(HeadlessWindow, PresentFinishesEverythingDrawnBefore) {
+  auto window = Open(640, 360);
+  ASSERT_TRUE(window);
+  Framebuffer fb(640, 360);
+  ASSERT_TRUE(fb.complete());
+  for (int i = 0; i < 20; ++i) {
+    glClearColor(i / 20.0f, 0.5f, 0.25f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // The fence is only inserted, never flushed by the test: the present has to do that.
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  ASSERT_NE(fence, nullptr);
+  window->SwapBuffers();
+  GLint status = 0;
+  glGetSynciv(fence, GL_SYNC_STATUS, 1, nullptr, &status);
+  EXPECT_EQ(status, GL_SIGNALED);
+  glDeleteSync(fence);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(HeadlessWindow, RefusesSizesBelowOnePixel) {
   for (auto [w, h] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, 5}}) {
     LogCapture log;
@@ -159,7 +181,7 @@ TEST(HeadlessWindow, RunsUntilCloseIsRequestedAndKeepsScriptedKeysForAFrame) {
   EXPECT_TRUE(window->PollEvents(input));
   EXPECT_FALSE(window->KeyPressed(Key::F1));
   EXPECT_TRUE(window->KeyHeld(Key::F1));
-  window->SwapBuffers();  // nothing to show, and harmless
+  window->SwapBuffers();  // nothing drawn: the present has nothing to wait for
   window->RequestClose();
   EXPECT_FALSE(window->PollEvents(input));
   EXPECT_EQ(input.pendingEvents(), 0u);
