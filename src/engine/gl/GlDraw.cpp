@@ -85,6 +85,17 @@ void GlRenderDevice::SetDepth(bool test, bool write) {
   }
 }
 
+void GlRenderDevice::SetCullBack(bool cull) {
+  if (state_.cullBack == static_cast<int>(cull)) return;
+  state_.cullBack = cull;
+  if (cull) {
+    gl_.Enable(GL_CULL_FACE);
+  } else {
+    gl_.Disable(GL_CULL_FACE);
+  }
+  ++stats_.stateChanges;
+}
+
 void GlRenderDevice::ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode wrap) {
   GLint mag = filter == FilterMode::Point || !tex.format.filterable ? GL_NEAREST : GL_LINEAR;
   GLint min = mag;
@@ -158,8 +169,8 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
         gl_.Uniform4fv(u.location, 1, glm::value_ptr(material.GetVector(u.id)));
         break;
       case GL_SAMPLER_2D: {
-        const std::shared_ptr<Texture> t = material.GetTexture(u.id);
-        if (t && feedbackScratch && t.get() == target_) {
+        Texture* t = material.TextureAt(u.id);
+        if (t && feedbackScratch && t == target_) {
           BindTexture(u.unit, feedbackScratch);
         } else if (Tex* tex = t ? Resolve(*t) : nullptr) {
           BindTexture(u.unit, tex->texture);
@@ -235,6 +246,8 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Material& material,
   const Blend blend = BlendFor(material, false);
   SetBlend(blend);
   SetDepth(true, blend == Blend::Opaque);
+  const std::shared_ptr<Shader>& shader = material.shader();
+  SetCullBack(shader && shader->cull() == CullMode::Back);
   BindVao(gpu.vao);
   gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
@@ -331,6 +344,7 @@ void GlRenderDevice::DrawParticles(const ParticleSystem& system, const Material&
   ApplyMaterial(*program, material, scratch);
   SetBlend(BlendFor(material, true));
   SetDepth(true, false);
+  SetCullBack(false);
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
 }

@@ -32,6 +32,10 @@ GlRenderDevice::GlRenderDevice(Config config)
   gl_.VertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Left-handed space with y up seen through a right-handed projection: a face that points at
+  // the camera runs clockwise on screen.
+  gl_.FrontFace(GL_CW);
+  gl_.CullFace(GL_BACK);
   gl_.Disable(GL_CULL_FACE);
   gl_.DepthFunc(GL_LEQUAL);
 

@@ -18,8 +18,9 @@
 // screen into a framebuffer of its own at the window's size, so ReadPixels and screenshots see
 // it. Blending: opaque queues draw without blending; transparent queues (>= 2500), particles
 // and the UI blend by alpha; a material whose "_Additive" is at least 0.5 blends additively.
-// Faces are not culled (paint shaders draw meshes flattened into texture space). Reading the
-// screen back gives opaque pixels (alpha 255), as a window shows them.
+// Mesh faces are culled as the material's shader asks (Shader::cull): the engine's meshes
+// turn their front faces clockwise on screen; particles and the UI are never culled. Reading
+// the screen back gives opaque pixels (alpha 255), as a window shows them.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,7 +40,7 @@ class Shader;
 // What one frame cost, counted from BeginFrame to EndFrame.
 struct GlFrameStats {
   int drawCalls = 0;
-  // Program, texture, vertex array, framebuffer, blend and depth state switches.
+  // Program, texture, vertex array, framebuffer, blend, depth and culling state switches.
   int stateChanges = 0;
   int feedbackCopies = 0;
   int bufferUploads = 0;
@@ -149,6 +150,7 @@ class GlRenderDevice final : public RenderDevice {
     int activeUnit = -1;
     int blend = -1;
     int depthTest = -1, depthWrite = -1;
+    int cullBack = -1;
   };
 
   // GlRenderDevice.cpp
@@ -180,6 +182,7 @@ class GlRenderDevice final : public RenderDevice {
   void BindFramebuffer(GLuint fbo);
   void SetBlend(Blend blend);
   void SetDepth(bool test, bool write);
+  void SetCullBack(bool cull);
   void ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode wrap);
   Blend BlendFor(const Material& material, bool alwaysBlend) const;
   void UploadView(GlProgram& program);

@@ -75,6 +75,7 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
     }
     SetBlend(BlendFor(material, true));
     SetDepth(cmd.worldSpace, false);
+    SetCullBack(false);
     BindVao(uiBuffer_.vao);
     gl_.DrawElements(
         GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,

@@ -92,6 +92,16 @@ std::shared_ptr<Texture> Material::GetTexture(ShaderPropertyId id) const {
   return nullptr;
 }
 
+Texture* Material::TextureAt(ShaderPropertyId id) const {
+  if (const TextureValue* v = FindValue(textures_, id)) return v->value.get();
+  if (shader_) {
+    if (const ShaderProperty* p = shader_->FindProperty(id); p && p->isTexture()) {
+      return Texture2D::Builtin(p->defaultTexture).get();
+    }
+  }
+  return nullptr;
+}
+
 void Material::SetTexture(ShaderPropertyId id, std::shared_ptr<Texture> t) {
   if (id < 0) return;
   if (TextureValue* slot = FindValue(textures_, id)) {

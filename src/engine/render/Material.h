@@ -78,6 +78,8 @@ class Material {
   std::shared_ptr<Texture> GetTexture(std::string_view name) const {
     return GetTexture(PropertyToID(name));
   }
+  // The same texture without taking a share of it (per-draw code); null when there is none.
+  Texture* TextureAt(ShaderPropertyId id) const;
   void SetTexture(ShaderPropertyId id, std::shared_ptr<Texture> t);
   void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
     SetTexture(PropertyToID(name), std::move(t));

@@ -27,8 +27,9 @@ void Renderer::Unlist() {
   EnabledList<Renderer, &Renderer::listIndex_>::Remove(*this);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const {
-  return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
+  static const std::shared_ptr<Material> kNone;
+  return sharedMaterials.empty() ? kNone : sharedMaterials.front();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {

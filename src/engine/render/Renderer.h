@@ -24,7 +24,9 @@ class Renderer : public Component {
   // Scene data: the materials as assigned; entry 0 is the main one.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
 
-  std::shared_ptr<Material> sharedMaterial() const;
+  // The main assigned material (an empty pointer when there is none); read it without copying
+  // in per-frame code.
+  const std::shared_ptr<Material>& sharedMaterial() const;
   void SetSharedMaterial(std::shared_ptr<Material> m);
 
   // This renderer's own main material (copied from the shared one on first access); null when

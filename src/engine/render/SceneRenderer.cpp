@@ -53,20 +53,33 @@ void SceneRenderer::RenderView(const struct RenderView& view) {
 
   items_.clear();
   int order = 0;
+  // Distance along the view direction: the view matrix's third row (the camera looks along
+  // its -z in view space).
+  const Mat4& v = view.camera.view;
+  const Vec4 depthRow{-v[0][2], -v[1][2], -v[2][2], -v[3][2]};
   for (const Renderer* r : Renderer::enabledRenderers()) {
     if (&r->scene() != &scene_ || !Sees(view.cullingMask, *r)) continue;
-    const auto m = r->sharedMaterial();
-    items_.push_back({m ? m->renderQueue() : Shader::kQueueOpaque, order++, r, false});
+    const Material* m = r->sharedMaterial().get();
+    const int queue = m ? m->renderQueue() : Shader::kQueueOpaque;
+    float depth = 0.0f;
+    if (queue < kFirstBlendedQueue) {
+      const Vec3 c = r->bounds().center;
+      depth = depthRow.x * c.x + depthRow.y * c.y + depthRow.z * c.z + depthRow.w;
+    }
+    items_.push_back({queue, order++, depth, r, false});
   }
   for (const ParticleSystem* p : ParticleSystem::enabledSystems()) {
     if (&p->scene() != &scene_ || !p->material || p->particleCount() == 0) continue;
     if (!Sees(view.cullingMask, *p)) continue;
-    items_.push_back({p->material->renderQueue(), order++, p, true});
+    items_.push_back({p->material->renderQueue(), order++, 0.0f, p, true});
   }
-  // By queue, then in enabling order; std::sort on both keys is stable without the buffer
-  // std::stable_sort would allocate every view.
+  // By queue; opaque queues near to far (what is hidden behind nearer surfaces then fails the
+  // depth test before it is shaded), blended ones in enabling order. std::sort on the full key
+  // is stable without the buffer std::stable_sort would allocate every view.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   });
   for (const Item& it : items_) {
     if (it.particles) {

@@ -9,8 +9,11 @@
 //
 // Per camera: the target is bound, cleared as the camera asks, and the enabled renderers and
 // particle systems on active objects of the engine's scene whose layer the camera sees are
-// drawn in material queue order (enabling order within a queue). Afterwards the target goes
-// back to RenderTexture::active(), so game code's own target survives the frame.
+// drawn in material queue order. Within an opaque queue (below kFirstBlendedQueue) renderers go
+// nearest first, by the centre of their bounds along the view direction, so hidden surfaces
+// are rejected by the depth test instead of being shaded and then covered; within a blended
+// queue (and among equals) the order is the enabling order. Afterwards the target goes back to
+// RenderTexture::active(), so game code's own target survives the frame.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +37,9 @@ struct RenderView {
 
 class SceneRenderer {
  public:
+  // Queues from here up blend over what is behind them, so their order is kept as enabled.
+  static constexpr int kFirstBlendedQueue = 2500;
+
   // Installs device as the current device and hooks the engine's render phase. The renderer
   // must outlive the engine's frames or be destroyed first (its hook then does nothing).
   SceneRenderer(Engine& engine, RenderDevice& device);
@@ -58,6 +64,7 @@ class SceneRenderer {
   struct Item {
     int queue;
     int order;
+    float depth;  // along the view direction; 0 in blended queues
     const void* what;
     bool particles;
   };

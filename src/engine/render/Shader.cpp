@@ -157,6 +157,14 @@ std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view
         Fail(source, "/queue", Format("out of range: expected 0 to {}", kMaxRenderQueue));
       shader->renderQueue_ = static_cast<int>(queue);
     }
+    if (doc.contains("cull")) {
+      const std::string cull = StringMember(doc, "cull", source, "");
+      if (cull == "back") {
+        shader->cull_ = CullMode::Back;
+      } else if (cull != "off") {
+        Fail(source, "/cull", "expected \"back\" or \"off\", got \"" + cull + "\"");
+      }
+    }
     if (auto props = doc.find("properties"); props != doc.end()) {
       if (!props->is_array()) Fail(source, "/properties", "expected an array");
       for (size_t i = 0; i < props->size(); ++i) {

@@ -10,7 +10,10 @@
 //
 // Property types: "float", "range" (a float with "range": [min, max]), "color", "vector",
 // "texture" (default "white", "black" or "gray"). "queue" is optional (2000 = opaque,
-// 3000 = transparent). Vertex and fragment names are relative to the shader file's folder.
+// 3000 = transparent). "cull" is optional: "back" leaves out the faces turned away from the
+// camera (closed meshes, where those faces are hidden anyway), "off" (the default) draws both
+// sides (open meshes, meshes drawn flattened into texture space). Vertex and fragment names
+// are relative to the shader file's folder.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +25,9 @@
 namespace tf {
 
 enum class ShaderPropertyType { Float, Range, Color, Vector, Texture };
+
+// Which faces a shader's meshes leave out.
+enum class CullMode { Off, Back };
 
 // The built-in textures a texture property can default to.
 enum class DefaultTexture { White, Black, Gray };
@@ -69,6 +75,7 @@ class Shader {
   const std::string& vertexPath() const { return vertexPath_; }
   const std::string& fragmentPath() const { return fragmentPath_; }
   int renderQueue() const { return renderQueue_; }
+  CullMode cull() const { return cull_; }
 
   const std::vector<ShaderProperty>& properties() const { return properties_; }
   // The declaration of a property, or null when the shader does not declare it.
@@ -83,6 +90,7 @@ class Shader {
   std::string vertexPath_;
   std::string fragmentPath_;
   int renderQueue_ = kQueueOpaque;
+  CullMode cull_ = CullMode::Off;
   std::vector<ShaderProperty> properties_;
 };
 

@@ -191,6 +191,36 @@ TEST_F(GlDevice, LitCubeShowsItsColourAtTheCentreAndTheBackgroundAround) {
   EXPECT_EQ(device_->lastFrameStats().drawCalls, 1);
 }
 
+// A shader that culls back faces hides a quad turned away from the camera; one that culls
+// nothing shows it from both sides. Front faces are never lost.
+TEST_F(GlDevice, BackFacesAreLeftOutOnlyWhereTheShaderSaysSo) {
+  AddMainCamera();
+  AddKeyLight({0.0f, 0.0f, 1.0f});
+  SceneObject* o = scene().CreateObject("Card");
+  o->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+  o->transform().SetLocalScale(Vec3{2.0f});
+  auto* renderer = o->AddComponent<MeshRenderer>();
+  struct Case {
+    const char* shader;
+    float yaw;  // 0: facing the camera, 180: turned away
+    bool shows;
+  };
+  const Case cases[] = {{"shaders/lit.json", 0.0f, true},
+                        {"shaders/lit.json", 180.0f, false},
+                        {"shaders/unlit.json", 0.0f, true},
+                        {"shaders/unlit.json", 180.0f, true}};
+  for (const Case& c : cases) {
+    auto material = Material::Create(Shader::Load(c.shader));
+    material->SetColor({0.9f, 0.2f, 0.2f, 1.0f});
+    renderer->SetMaterial(material);
+    o->transform().SetEulerAngles({0.0f, c.yaw, 0.0f});
+    engine_->Step();
+    const Pixel centre = ReadScreen(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(!Near(centre, ToPixel(kBackground), 2), c.shows)
+        << c.shader << " turned " << c.yaw << ": " << Str(centre);
+  }
+}
+
 TEST_F(GlDevice, PointLightBrightensTheSideItIsOn) {
   AddMainCamera();
   SceneObject* o = scene().CreateObject("Ball");

@@ -144,6 +144,33 @@ TEST_F(MaterialTest, BadShaderFilesAreRefusedWithFileAndJsonPath) {
   }
 }
 
+TEST_F(MaterialTest, ShaderDeclaresWhichFacesItsMeshesLeaveOut) {
+  struct Case {
+    const char* json;
+    CullMode cull;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {R"({"name": "A"})", CullMode::Off, nullptr},
+      {R"({"name": "A", "cull": "off"})", CullMode::Off, nullptr},
+      {R"({"name": "A", "cull": "back"})", CullMode::Back, nullptr},
+      {R"({"name": "A", "cull": "front"})", CullMode::Off,
+       R"(x.json: /cull: expected "back" or "off", got "front")"},
+      {R"({"name": "A", "cull": true})", CullMode::Off, "x.json: /cull: expected a string"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto shader = Shader::FromJson(c.json, "x.json", &error);
+    if (!c.error) {
+      ASSERT_NE(shader, nullptr) << c.json << ": " << error;
+      EXPECT_EQ(shader->cull(), c.cull) << c.json;
+    } else {
+      EXPECT_EQ(shader, nullptr) << c.json;
+      EXPECT_EQ(error, c.error);
+    }
+  }
+}
+
 TEST_F(MaterialTest, UnsetPropertiesReadTheShaderDefaults) {
   Material m(Outline());
   EXPECT_EQ(m.color(), Color(0.2f, 0.4f, 0.6f, 1.0f));

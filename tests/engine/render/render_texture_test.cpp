@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
@@ -257,6 +258,48 @@ TEST_F(SceneRendererTest, TargetCamerasRenderFirstThenTheScreenThenTheUI) {
   device.ClearLog();
   engine.Step();
   EXPECT_TRUE(device.Commands(Op::DrawMesh).empty());
+}
+
+// Opaque surfaces go nearest first, so what they hide is rejected before it is shaded; blended
+// ones keep their enabling order (each blends over what is already there).
+TEST_F(SceneRendererTest, OpaqueDrawsGoNearestFirstAndBlendedOnesInEnablingOrder) {
+  Camera* cam = MakeCamera("Main", Layers::kAll);
+  cam->isMain = true;
+  cam->transform().SetPosition({0, 0, -10});  // looking along +z
+  auto glass = Shader::Create("Test/Glass", {}, Shader::kQueueTransparent);
+  struct Placed {
+    const char* name;
+    float z;
+    bool blended;
+  };
+  // Enabling order: far wall, near toy, middle table, then two panes far and near.
+  const Placed placed[] = {{"Wall", 20, false},
+                           {"Toy", 2, false},
+                           {"Table", 8, false},
+                           {"FarPane", 15, true},
+                           {"NearPane", 1, true}};
+  std::map<const Material*, std::string> names;
+  for (const Placed& p : placed) {
+    auto m = Material::Create(p.blended ? glass : shader);
+    names[m.get()] = p.name;
+    Quad(p.name, Layers::kDefault, m)->transform().SetPosition({0, 0, p.z});
+  }
+  device.ClearLog();
+  engine.Step();
+  std::vector<std::string> order;
+  for (const auto& d : device.Commands(Op::DrawMesh))
+    order.push_back(names[d.material]);
+  EXPECT_EQ(order, (std::vector<std::string>{"Toy", "Table", "Wall", "FarPane", "NearPane"}));
+
+  // Turning the camera round turns the opaque order round with it.
+  cam->transform().SetPosition({0, 0, 40});
+  cam->transform().SetEulerAngles({0, 180, 0});
+  device.ClearLog();
+  engine.Step();
+  order.clear();
+  for (const auto& d : device.Commands(Op::DrawMesh))
+    order.push_back(names[d.material]);
+  EXPECT_EQ(order, (std::vector<std::string>{"Wall", "Table", "Toy", "FarPane", "NearPane"}));
 }
 
 TEST_F(SceneRendererTest, RenderPhaseRestoresTheGameCodesActiveTarget) {
