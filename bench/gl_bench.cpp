@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "ProcessCpu.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -126,7 +127,10 @@ struct GlBenchScene {
   }
 };
 
-void Report(benchmark::State& state, const GlFrameStats& stats, int64_t allocs) {
+void Report(benchmark::State& state, const GlFrameStats& stats, int64_t allocs, double cpuMs) {
+  // Every thread of the process: the rasteriser's workers do the drawing.
+  state.counters["cpu_ms_per_frame"] =
+      benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
   state.counters["fps"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["state_changes"] = stats.stateChanges;
@@ -145,6 +149,7 @@ void BM_GlSceneFrame(benchmark::State& state) {
     return;
   }
   bench::ResetAllocations();
+  const double cpuStart = bench::ProcessCpuMs();
   for (auto _ : state) {
     {
       CountAllocations counting;
@@ -152,7 +157,7 @@ void BM_GlSceneFrame(benchmark::State& state) {
     }
     s.Finish();
   }
-  Report(state, s.device->lastFrameStats(), bench::Allocations());
+  Report(state, s.device->lastFrameStats(), bench::Allocations(), bench::ProcessCpuMs() - cpuStart);
 }
 BENCHMARK(BM_GlSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -169,6 +174,7 @@ void BM_GlDeviceDrawLoop(benchmark::State& state) {
   camera.view = cam->viewMatrix();
   camera.projection = cam->projectionMatrix();
   bench::ResetAllocations();
+  const double cpuStart = bench::ProcessCpuMs();
   for (auto _ : state) {
     {
       CountAllocations counting;
@@ -183,7 +189,7 @@ void BM_GlDeviceDrawLoop(benchmark::State& state) {
     }
     s.Finish();
   }
-  Report(state, d.lastFrameStats(), bench::Allocations());
+  Report(state, d.lastFrameStats(), bench::Allocations(), bench::ProcessCpuMs() - cpuStart);
 }
 BENCHMARK(BM_GlDeviceDrawLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 

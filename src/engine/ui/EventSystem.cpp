@@ -85,7 +85,10 @@ void CollectHits(const Transform& t, const Canvas* root, HitQuery& q) {
     if (c && c->enabled()) root = c;
   }
   if (root) {
-    for (Graphic* g : o.GetComponents<Graphic>()) {
+    // Walked in place: a list of the object's graphics would be a new one every frame.
+    for (const auto& c : o.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g) continue;
       const int index = q.treeIndex++;
       if (!g->enabled() || !g->raycastTarget) continue;
       const RectTransform* rt = g->rectTransform();
