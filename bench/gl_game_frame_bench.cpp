@@ -60,10 +60,10 @@ struct GlGameFrameBench {
       error = "no offscreen GL context";
       return false;
     }
-    Screen::SetResolution(kWidth, kHeight);
     engine = std::make_unique<Engine>();
+    Screen::SetResolution(kWidth, kHeight);
     AttachInput(*engine);
-    Physics::Install(*engine);
+    AttachPhysics(*engine);
     AttachUi(*engine);
     AttachCameraServices(*engine);
     AttachSdkServices(*engine);
@@ -85,7 +85,7 @@ struct GlGameFrameBench {
     PointerEvent e;
     e.kind = PointerEvent::Kind::Move;
     e.position = {kWidth * (0.5f + 0.3f * std::cos(a)), kHeight * (0.5f + 0.3f * std::sin(a))};
-    InputSystem::Get().Feed(e);
+    engine->input().Feed(e);
     engine->Step();
     window->SwapBuffers();
   }
@@ -96,7 +96,6 @@ struct GlGameFrameBench {
     engine.reset();
     device.reset();
     window.reset();
-    Screen::Reset();
   }
 };
 
