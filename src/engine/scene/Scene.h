@@ -94,6 +94,9 @@ class Scene {
   void ComponentEnabledChanged(Component& c);
   void ComponentAdded(Component& c);
   bool destroyPending() const { return !destroyQueue_.empty(); }
+  // Moves on whenever an object changes parent or sibling place, so lists kept in tree order
+  // (the UI's) know to rebuild without searching the scene every frame.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class Transform;
@@ -126,6 +129,7 @@ class Scene {
   std::vector<Component*> updateList_, fixedList_;
   bool updateDirty_ = false, fixedDirty_ = false;
   std::vector<HandleId> destroyQueue_;
+  uint64_t hierarchyVersion_ = 0;
   static uint64_t cloneEpoch_;
 };
 

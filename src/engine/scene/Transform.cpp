@@ -142,6 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   std::erase(SiblingList(), this);
   parent_ = newParent;
   SiblingList().push_back(this);
+  ++object().scene().hierarchyVersion_;
 
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -168,6 +169,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(list, this);
   const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+  ++object().scene().hierarchyVersion_;
 }
 
 Transform* Transform::root() {

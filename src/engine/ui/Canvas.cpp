@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace tf {
 
@@ -9,6 +10,18 @@ void Canvas::Describe(TypeBuilder<Canvas>& b) {
   b.Field("renderMode", &Canvas::renderMode)
       .Field("scaleFactor", &Canvas::scaleFactor)
       .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+Canvas::~Canvas() {
+  ui_registry::Remove(*this);
+}
+
+void Canvas::OnEnable() {
+  ui_registry::Add(*this);
+}
+
+void Canvas::OnDisable() {
+  ui_registry::Remove(*this);
 }
 
 void Canvas::Awake() {

@@ -29,6 +29,8 @@ struct EnumNames<RenderMode> {
 
 class Canvas final : public Component {
  public:
+  ~Canvas() override;
+
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   // Canvas units to screen pixels for an overlay canvas; a non-positive value reads as 1.
   float scaleFactor = 1.0f;
@@ -39,11 +41,18 @@ class Canvas final : public Component {
   // An overlay canvas takes its place over the screen at once, so game code can place things
   // on it by screen pixel before the first layout.
   void Awake() override;
+  // Listed with the UI registry while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
 
   float effectiveScale() const { return scaleFactor > 0.0f ? scaleFactor : 1.0f; }
   // The outermost canvas this one is nested in (itself when it is a root canvas).
   Canvas* rootCanvas() const;
   bool isRootCanvas() const { return rootCanvas() == this; }
+
+ private:
+  friend struct UiRegistryAccess;
+  int registrySlot_ = -1;
 };
 
 // A canvas object (with its RectTransform) as a scene root.

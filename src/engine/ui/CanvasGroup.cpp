@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace tf {
 
@@ -11,15 +12,28 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& b) {
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+CanvasGroup::~CanvasGroup() {
+  ui_registry::Changed();
+}
+
+void CanvasGroup::OnEnable() {
+  ui_registry::Changed();
+}
+
+void CanvasGroup::OnDisable() {
+  ui_registry::Changed();
+}
+
 namespace {
 // Calls visit(group) for each enabled group governing the object, nearest first; visit returns
-// false to stop early.
+// false to stop early. Reads the component lists in place: nothing is allocated.
 template <typename Visit>
 void ForEachGroup(const SceneObject& object, Visit visit) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->object().GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : t->object().components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
       if (!visit(*g)) return;
       stop = stop || g->ignoreParentGroups;
     }

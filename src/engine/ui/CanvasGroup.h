@@ -13,12 +13,18 @@ namespace tf {
 
 class CanvasGroup final : public Component {
  public:
+  ~CanvasGroup() override;
+
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
   static void Describe(TypeBuilder<CanvasGroup>& b);
+
+  // Tell the UI registry, whose frame lists keep the enabled groups.
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The combined values of the groups that govern an object (see the top of this file).
   static float AlphaOf(const SceneObject& object);

@@ -13,7 +13,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiLayout.h"
 
 namespace tf {
 
@@ -50,21 +49,6 @@ namespace {
 // Overlay canvases are hit along +z from far in front of the screen plane.
 constexpr float kOverlayRayStart = -1.0e5f;
 
-struct Candidate {
-  UiHit hit;
-  bool overlay;
-  int sortingOrder;
-  int treeIndex;
-};
-
-struct HitQuery {
-  Vec2 screen;
-  Ray overlayRay;
-  const Camera* camera;  // for world-space canvases; may be null
-  std::vector<Candidate>* out;
-  int treeIndex = 0;
-};
-
 // Where the ray meets the z = 0 plane of the transform, in its local space.
 bool LocalHit(const Transform& t, const Ray& ray, Vec2& local) {
   const Mat4 m = t.worldToLocalMatrix();
@@ -76,79 +60,57 @@ bool LocalHit(const Transform& t, const Ray& ray, Vec2& local) {
   local = Vec2{o.x + d.x * s, o.y + d.y * s};
   return true;
 }
+}  // namespace
 
-void CollectHits(const Transform& t, const Canvas* root, HitQuery& q) {
-  const SceneObject& o = t.object();
-  if (!o.activeSelf()) return;
-  if (!root) {
-    const Canvas* c = o.GetComponent<Canvas>();
-    if (c && c->enabled()) root = c;
-  }
-  if (root) {
-    // Walked in place: a list of the object's graphics would be a new one every frame.
-    for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g) continue;
-      const int index = q.treeIndex++;
-      if (!g->enabled() || !g->raycastTarget) continue;
-      const RectTransform* rt = g->rectTransform();
-      if (!rt) continue;
-      const bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay;
-      Ray ray = q.overlayRay;
-      if (!overlay) {
-        if (!q.camera) continue;
-        ray = q.camera->ScreenPointToRay(q.screen);
-      }
+// The reverse of the draw order: the last canvas drawn first, and in it the last graphic.
+template <typename Visit>
+void EventSystem::ForEachHit(Vec2 screen, Visit visit) {
+  const Ray overlayRay{Vec3{screen, kOverlayRayStart}, vec3::forward};
+  const Camera* camera = Camera::main();
+  bool haveCameraRay = false;
+  Ray cameraRay = overlayRay;
+  const auto& canvases = frame_.canvases();
+  const auto& graphics = frame_.graphics();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    const bool overlay = c->canvas->renderMode == RenderMode::ScreenSpaceOverlay;
+    if (!overlay && !camera) continue;
+    if (!overlay && !haveCameraRay) {
+      cameraRay = camera->ScreenPointToRay(screen);
+      haveCameraRay = true;
+    }
+    const Ray& ray = overlay ? overlayRay : cameraRay;
+    for (uint32_t i = c->firstGraphic + c->graphicCount; i-- > c->firstGraphic;) {
+      const UiFrame::GraphicEntry& e = graphics[i];
+      Graphic* g = e.graphic;
+      if (!g->raycastTarget) continue;
       Vec2 local;
-      if (!LocalHit(t, ray, local) || !rt->rect().Contains(local)) continue;
-      if (!CanvasGroup::BlocksRaycastsOf(o)) continue;
-      q.out->push_back({{g, local}, overlay, root->sortingOrder, index});
+      if (!LocalHit(g->transform(), ray, local) || !frame_.rectOf(e).placed.Contains(local))
+        continue;
+      if (!frame_.GroupsBlockRaycasts(e.group)) continue;
+      if (!visit(UiHit{g, local})) return;
     }
   }
-  for (const Transform* child : t.children())
-    CollectHits(*child, root, q);
 }
-}  // namespace
-
-namespace {
-// Topmost first: overlay canvases over world-space ones, then higher sorting order, then later
-// in tree order.
-bool Above(const Candidate& a, const Candidate& b) {
-  if (a.overlay != b.overlay) return a.overlay;
-  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-  return a.treeIndex > b.treeIndex;
-}
-
-void CollectCandidates(Scene& scene, Vec2 screen, std::vector<Candidate>& found) {
-  LayoutUi(scene, false);
-  found.clear();
-  HitQuery q{screen, Ray{Vec3{screen, kOverlayRayStart}, vec3::forward}, Camera::main(), &found};
-  for (const Transform* root : scene.roots())
-    CollectHits(*root, nullptr, q);
-}
-}  // namespace
 
 std::vector<UiHit> EventSystem::RaycastAll(Vec2 screen) {
-  std::vector<Candidate> found;
-  CollectCandidates(scene_, screen, found);
-  std::stable_sort(found.begin(), found.end(), Above);
+  frame_.Update(scene_, false);
   std::vector<UiHit> hits;
-  hits.reserve(found.size());
-  for (const Candidate& c : found)
-    hits.push_back(c.hit);
+  ForEachHit(screen, [&](const UiHit& h) {
+    hits.push_back(h);
+    return true;
+  });
   return hits;
 }
 
 SceneObject* EventSystem::Raycast(Vec2 screen) {
-  // Runs every frame: only the topmost hit is needed, so no sort and no new storage. The first
-  // candidate that nothing is above is the one a stable sort would put first.
-  static std::vector<Candidate> candidates;  // the main thread's; kept between frames
-  CollectCandidates(scene_, screen, candidates);
-  if (candidates.empty()) return nullptr;
-  const Candidate* top = &candidates.front();
-  for (const Candidate& c : candidates)
-    if (Above(c, *top)) top = &c;
-  return &top->hit.graphic->object();
+  // Runs every frame: only the topmost hit is needed, and it is the first one met.
+  frame_.Update(scene_, false);
+  SceneObject* top = nullptr;
+  ForEachHit(screen, [&](const UiHit& h) {
+    top = &h.graphic->object();
+    return false;
+  });
+  return top;
 }
 
 // --- Pointer event delivery ---
@@ -242,7 +204,7 @@ void EventSystem::EndPress(SceneObject* hit, bool allowClick) {
 }
 
 void EventSystem::RunLayout() {
-  LayoutUi(scene_, true);
+  frame_.Update(scene_, true);
 }
 
 // --- Wiring ---

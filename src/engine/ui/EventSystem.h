@@ -3,7 +3,9 @@
 // events (PointerEvents.h), plus the frame's UI layout. AttachUi wires one to an engine:
 //   Pointer phase     layout positions are brought up to date, the graphics under the pointer
 //                     are found and the pointer events delivered
-//   LateUpdate phase  layout, then size-change events (UiLayout.h)
+//   LateUpdate phase  layout, then size-change events
+// Both work from the UI lists the event system keeps (UiFrame.h): the scene is not searched,
+// and nothing is allocated, in a frame where the interface keeps its shape.
 //
 // Hit-testing: a graphic catches the pointer when it is enabled on an active object under an
 // enabled Canvas, has raycastTarget set and a RectTransform whose rectangle contains the point,
@@ -20,6 +22,7 @@
 #include "engine/scene/Fwd.h"
 #include "engine/ui/Fwd.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiFrame.h"
 
 namespace tf {
 
@@ -59,11 +62,19 @@ class EventSystem {
   void ProcessPointer(const InputSystem& in);
   void RunLayout();
 
+  // The UI lists hit-testing and layout work from.
+  const UiFrame& frame() const { return frame_; }
+
  private:
+  // Calls visit(hit) for every graphic that catches the pointer at the screen point, topmost
+  // first, until visit returns false. The lists must be up to date.
+  template <typename Visit>
+  void ForEachHit(Vec2 screen, Visit visit);
   void BeginPress(SceneObject* hit);
   void EndPress(SceneObject* hit, bool allowClick);
 
   Scene& scene_;
+  UiFrame frame_;
   PointerEventData data_;
   bool overUi_ = false;
   bool pressActive_ = false;

@@ -27,4 +27,6 @@ class IEndDragHandler;
 class EventSystem;
 struct UiHit;
 class UiBatchBuilder;
+class UiFrame;
+struct UiRegistryAccess;
 }  // namespace tf

@@ -4,8 +4,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace tf {
+
+Graphic::~Graphic() {
+  ui_registry::Changed();
+}
+
+void Graphic::OnEnable() {
+  ui_registry::Changed();
+}
+
+void Graphic::OnDisable() {
+  ui_registry::Changed();
+}
 
 float Graphic::EffectiveAlpha() const {
   return color.a * CanvasGroup::AlphaOf(object());

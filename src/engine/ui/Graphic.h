@@ -15,6 +15,8 @@ namespace tf {
 
 class Graphic : public Component {
  public:
+  ~Graphic() override;
+
   Color color = colors::white;
   // Drawn with this material when set, else the UI's default material. Shared, never copied:
   // properties set on it are what the graphic draws with.
@@ -29,6 +31,10 @@ class Graphic : public Component {
   float EffectiveAlpha() const;
   // color * tint, with the alpha of the canvas groups multiplied in.
   Color EffectiveColor() const;
+
+  // Tell the UI registry, whose frame lists keep the enabled graphics.
+  void OnEnable() override;
+  void OnDisable() override;
 
   RectTransform* rectTransform() const;
   // The nearest canvas on this object or an ancestor, or null.

@@ -3,6 +3,7 @@
 #include "engine/cameras/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace tf {
 
@@ -12,6 +13,29 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
       .Field("pivot", &RectTransform::pivot)
       .Field("anchoredPosition", &RectTransform::anchoredData_)
       .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+namespace {
+Vec2 ScreenSize(const Canvas& canvas) {
+  return Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} /
+         canvas.effectiveScale();
+}
+
+Rect PivotRect(Vec2 pivot, Vec2 size) {
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+}  // namespace
+
+RectTransform::~RectTransform() {
+  ui_registry::Remove(*this);
+}
+
+void RectTransform::OnEnable() {
+  ui_registry::Add(*this);
+}
+
+void RectTransform::OnDisable() {
+  ui_registry::Remove(*this);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -26,24 +50,23 @@ bool RectTransform::drivenByScreen() const {
 }
 
 Rect RectTransform::rect() const {
-  Vec2 size;
-  if (drivenByScreen()) {
-    const float s = object().GetComponent<Canvas>()->effectiveScale();
-    size = Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} / s;
-  } else {
-    const RectTransform* p = parentRect();
-    const Vec2 parentSize = p ? p->rect().size() : Vec2{0.0f, 0.0f};
-    size = parentSize * (anchorMax - anchorMin) + sizeDelta;
-  }
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  if (drivenByScreen()) return PivotRect(pivot, ScreenSize(*object().GetComponent<Canvas>()));
+  const RectTransform* p = parentRect();
+  const Vec2 parentSize = p ? p->rect().size() : Vec2{0.0f, 0.0f};
+  return PivotRect(pivot, parentSize * (anchorMax - anchorMin) + sizeDelta);
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect* parent) const {
+  if (!parent) return {0.0f, 0.0f};
+  const Vec2 frac = anchorMin + (anchorMax - anchorMin) * pivot;
+  return parent->min() + parent->size() * frac;
 }
 
 Vec2 RectTransform::AnchorReference() const {
   const RectTransform* p = parentRect();
   if (!p) return {0.0f, 0.0f};
   const Rect pr = p->rect();
-  const Vec2 frac = anchorMin + (anchorMax - anchorMin) * pivot;
-  return pr.min() + pr.size() * frac;
+  return AnchorReferenceIn(&pr);
 }
 
 HandleId RectTransform::ParentId() const {
@@ -55,9 +78,8 @@ Vec2 RectTransform::CurrentBase() const {
   return bound_ && boundParent_ == ParentId() ? boundReference_ : AnchorReference();
 }
 
-void RectTransform::Bind() {
+void RectTransform::Bind(Vec2 ref) {
   Transform& t = transform();
-  const Vec2 ref = AnchorReference();
   Vec3 lp = t.localPosition();
   lp.x = ref.x + anchoredData_.x;
   lp.y = ref.y + anchoredData_.y;
@@ -68,7 +90,7 @@ void RectTransform::Bind() {
 }
 
 void RectTransform::Awake() {
-  if (!bound_) Bind();
+  if (!bound_) Bind(AnchorReference());
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -79,7 +101,7 @@ Vec2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 position) {
   anchoredData_ = position;
   if (!bound_ || boundParent_ != ParentId()) {
-    Bind();
+    Bind(AnchorReference());
     return;
   }
   Vec3 lp = transform().localPosition();
@@ -89,9 +111,15 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 }
 
 void RectTransform::ApplyLayout() {
+  const RectTransform* p = parentRect();
+  const Rect parent = p ? p->rect() : Rect{};
+  ApplyLayoutIn(p ? &parent : nullptr, drivenByScreen() ? object().GetComponent<Canvas>() : nullptr);
+}
+
+Rect RectTransform::ApplyLayoutIn(const Rect* parent, const Canvas* screenCanvas) {
   Transform& t = transform();
-  if (drivenByScreen()) {
-    const float s = object().GetComponent<Canvas>()->effectiveScale();
+  if (screenCanvas) {
+    const float s = screenCanvas->effectiveScale();
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     t.SetLocalPosition({screen.x * pivot.x, screen.y * pivot.y, 0.0f});
     t.SetLocalRotation(kQuatIdentity);
@@ -100,18 +128,21 @@ void RectTransform::ApplyLayout() {
     boundReference_ = {0.0f, 0.0f};
     boundParent_ = ParentId();
     bound_ = true;
-    return;
+    return PivotRect(pivot, ScreenSize(*screenCanvas));
   }
+  const Rect own =
+      PivotRect(pivot, (parent ? parent->size() : Vec2{0.0f, 0.0f}) * (anchorMax - anchorMin) +
+                           sizeDelta);
   if (!bound_) {
-    Bind();
-    return;
+    Bind(AnchorReferenceIn(parent));
+    return own;
   }
   if (boundParent_ != ParentId()) {
     // Re-parented: the Transform already holds the pose to keep; measure it from the new parent.
-    boundReference_ = AnchorReference();
+    boundReference_ = AnchorReferenceIn(parent);
     boundParent_ = ParentId();
   } else {
-    const Vec2 ref = AnchorReference();
+    const Vec2 ref = AnchorReferenceIn(parent);
     if (ref != boundReference_) {
       Vec3 lp = t.localPosition();
       lp.x += ref.x - boundReference_.x;
@@ -121,18 +152,19 @@ void RectTransform::ApplyLayout() {
     }
   }
   anchoredData_ = Vec2{t.localPosition()} - boundReference_;
+  return own;
 }
 
 void RectTransform::ForceUpdate() {
-  std::vector<RectTransform*> chain;
-  for (RectTransform* r = this; r; r = r->parentRect())
-    chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    (*it)->ApplyLayout();
+  if (RectTransform* p = parentRect()) p->ForceUpdate();
+  ApplyLayout();
 }
 
 bool RectTransform::TakeSizeChange() {
-  const Vec2 size = rect().size();
+  return TakeSizeChange(rect().size());
+}
+
+bool RectTransform::TakeSizeChange(Vec2 size) {
   if (hasSize_ && size == lastSize_) return false;
   hasSize_ = true;
   lastSize_ = size;

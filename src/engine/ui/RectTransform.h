@@ -21,14 +21,18 @@
 // - The root of a screen-space overlay canvas covers the screen: its size is the screen size
 //   divided by the canvas's scale factor and a world position on it is a screen pixel.
 // - rect() is computed from the fields on every call, so it is always current; the positions
-//   the Transform holds are brought up to date by the layout pass (in the frame's layout phase
-//   and before pointer hit-testing) and by ForceUpdate(), which GetWorldCorners() calls.
+//   the Transform holds are brought up to date by the layout pass (in the frame's layout phase,
+//   before pointer hit-testing and before drawing) and by ForceUpdate(), which
+//   GetWorldCorners() calls.
+// - While enabled on an active object it is listed with the UI registry (UiRegistry.h), which
+//   is how the layout pass finds the interface without searching the scene.
 #include <array>
 
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Fwd.h"
 #include "engine/ui/Rect.h"
 
 namespace tf {
@@ -37,6 +41,8 @@ enum class RectAxis { Horizontal, Vertical };
 
 class RectTransform final : public Component {
  public:
+  ~RectTransform() override;
+
   // --- Fields (scene data) ---
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -64,15 +70,24 @@ class RectTransform final : public Component {
   // Places the Transform by the anchored position from scene data (or 0 for one made by code);
   // from then on the Transform is what holds the position.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // --- Layout ---
   // Brings the Transforms of the ancestors and of this object up to date (no events).
   void ForceUpdate();
   // Places this object in its parent's current rectangle (parents must be placed first).
   void ApplyLayout();
+  // ApplyLayout with what it depends on already known: the parent object's rectangle (null
+  // when the parent has no RectTransform) and, when this is the root of an overlay canvas,
+  // that canvas (else null). Returns the rectangle, equal to rect(). The frame's layout pass
+  // places each rectangle once from its parent's this way.
+  Rect ApplyLayoutIn(const Rect* parent, const Canvas* screenCanvas);
   // True (once) when the size differs from the one seen at the previous call; the first call
   // counts as a change.
   bool TakeSizeChange();
+  // The same for a size the caller has just computed (equal to rect().size()).
+  bool TakeSizeChange(Vec2 size);
 
   // --- Size-change event ---
   // Raised by the layout pass, after every rectangle has been placed, when this rectangle's
@@ -80,8 +95,10 @@ class RectTransform final : public Component {
   SceneEvent<> onSizeChanged;
 
  private:
+  friend struct UiRegistryAccess;
   Vec2 AnchorReference() const;
-  void Bind();
+  Vec2 AnchorReferenceIn(const Rect* parent) const;
+  void Bind(Vec2 reference);
   HandleId ParentId() const;
   // The anchor reference the Transform's local position is measured from right now.
   Vec2 CurrentBase() const;
@@ -94,6 +111,7 @@ class RectTransform final : public Component {
   HandleId boundParent_;             // the parent object when it was placed
   bool hasSize_ = false;
   Vec2 lastSize_{0.0f, 0.0f};
+  int registrySlot_ = -1;
 };
 
 // An empty object with a RectTransform, under parent (a root when null).

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace tf {
 
@@ -64,6 +65,18 @@ void WorldText::Describe(TypeBuilder<WorldText>& b) {
   b.Field("color", &WorldText::color)
       .Field("boxSize", &WorldText::boxSize)
       .Field("faceCamera", &WorldText::faceCamera);
+}
+
+WorldText::~WorldText() {
+  ui_registry::Remove(*this);
+}
+
+void WorldText::OnEnable() {
+  ui_registry::Add(*this);
+}
+
+void WorldText::OnDisable() {
+  ui_registry::Remove(*this);
 }
 
 Quat WorldText::DrawRotation(Quat cameraRotation) const {

@@ -88,6 +88,8 @@ class Text final : public Graphic, public TextSettings {
 // A label in the scene. Its Transform places it; it is drawn facing the camera.
 class WorldText final : public Component, public TextSettings {
  public:
+  ~WorldText() override;
+
   Color color = colors::white;
   // The box the label fits into when auto-sizing, in world units; 0 means unbounded.
   Vec2 boxSize{0.0f, 0.0f};
@@ -98,6 +100,14 @@ class WorldText final : public Component, public TextSettings {
   // The rotation it is drawn with under a camera with this rotation: facing the camera when
   // faceCamera is set, else its own.
   Quat DrawRotation(Quat cameraRotation) const;
+
+  // Listed with the UI registry while enabled on an active object.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct UiRegistryAccess;
+  int registrySlot_ = -1;
 };
 
 }  // namespace tf

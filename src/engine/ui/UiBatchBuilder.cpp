@@ -1,4 +1,4 @@
-// Sections: helpers; the frame's walk; graphics; text; quads and commands; wiring.
+// Sections: helpers; the frame's lists; graphics; text; quads and commands; wiring.
 #include "engine/ui/UiBatchBuilder.h"
 
 #include <algorithm>
@@ -23,7 +23,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
 
 namespace tf {
 
@@ -113,37 +112,20 @@ UiDrawCommand TextStyle(const TextSettings& s, const std::shared_ptr<Material>& 
 
 }  // namespace
 
-// --- The frame's walk ---
+// --- The frame's lists ---
 
 void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
   out.Clear();
   out_ = &out;
   ++stamp_;
-  LayoutUi(scene, false);
+  frame_.Update(scene, false);
   camera_ = Camera::main();
-
-  canvases_.clear();
-  worldTexts_.clear();
   atlasSpans_.clear();
-  for (const Transform* root : scene.roots())
-    Collect(*root, false);
-  // A stable insertion sort: there are few canvases, and it needs no scratch buffer.
-  auto below = [](const CanvasEntry& a, const CanvasEntry& b) {
-    if (a.overlay != b.overlay) return b.overlay;
-    return a.sortingOrder < b.sortingOrder;
-  };
-  for (size_t i = 1; i < canvases_.size(); ++i) {
-    const CanvasEntry entry = canvases_[i];
-    size_t j = i;
-    for (; j > 0 && below(entry, canvases_[j - 1]); --j)
-      canvases_[j] = canvases_[j - 1];
-    canvases_[j] = entry;
-  }
 
-  for (const WorldText* label : worldTexts_)
-    EmitWorldText(*label);
-  for (const CanvasEntry& c : canvases_)
-    EmitCanvasTree(c.canvas->transform(), !c.overlay);
+  for (const UiFrame::LabelEntry& l : frame_.labels())
+    EmitWorldText(*l.label, frame_.GroupAlpha(l.group));
+  for (const UiFrame::CanvasEntry& c : frame_.canvases())
+    EmitCanvas(c);
 
   FixAtlasUvs();
   // Layouts of labels that were not drawn this frame are let go.
@@ -152,54 +134,41 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
   camera_ = nullptr;
 }
 
-void UiBatchBuilder::Collect(const Transform& t, bool inCanvas) {
-  const SceneObject& o = t.object();
-  if (!o.activeSelf()) return;
-  if (!inCanvas) {
-    const Canvas* c = o.GetComponent<Canvas>();
-    if (c && c->enabled()) {
-      canvases_.push_back({c, c->renderMode == RenderMode::ScreenSpaceOverlay, c->sortingOrder});
-      inCanvas = true;
-    }
-  }
-  for (const auto& c : o.components()) {
-    const auto* label = dynamic_cast<const WorldText*>(c.get());
-    if (label && label->enabled()) worldTexts_.push_back(label);
-  }
-  for (const Transform* child : t.children())
-    Collect(*child, inCanvas);
-}
-
-void UiBatchBuilder::EmitCanvasTree(const Transform& t, bool worldSpace) {
-  const SceneObject& o = t.object();
-  if (!o.activeSelf()) return;
-  bool haveMatrix = false;
+void UiBatchBuilder::EmitCanvas(const UiFrame::CanvasEntry& canvas) {
+  const bool worldSpace = canvas.canvas->renderMode != RenderMode::ScreenSpaceOverlay;
+  const Transform* matrixOf = nullptr;
   Mat4 m{1.0f};
-  for (const auto& c : o.components()) {
-    const auto* g = dynamic_cast<const Graphic*>(c.get());
-    if (!g || !g->enabled() || !g->rectTransform()) continue;
-    if (g->EffectiveColor().a <= 0.0f) continue;
-    if (!haveMatrix) {
+  const auto& graphics = frame_.graphics();
+  for (uint32_t i = canvas.firstGraphic; i < canvas.firstGraphic + canvas.graphicCount; ++i) {
+    const UiFrame::GraphicEntry& e = graphics[i];
+    const Graphic& g = *e.graphic;
+    Color color = g.color * g.tint;
+    color.a *= frame_.GroupAlpha(e.group);
+    if (color.a <= 0.0f) continue;
+    const UiFrame::RectEntry& rect = frame_.rectOf(e);
+    const Transform& t = g.transform();
+    if (matrixOf != &t) {  // an object's graphics are listed together and share its matrix
       m = t.localToWorldMatrix();
-      haveMatrix = true;
+      matrixOf = &t;
     }
-    if (const auto* image = dynamic_cast<const Image*>(g)) {
-      EmitImage(*image, m, worldSpace);
-    } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
-      EmitRawImage(*raw, m, worldSpace);
-    } else if (const auto* label = dynamic_cast<const Text*>(g)) {
-      EmitText(*label, m, worldSpace);
+    switch (e.kind) {
+      case GraphicKind::Image:
+        EmitImage(static_cast<const Image&>(g), *rect.rect, rect.placed, m, worldSpace, color);
+        break;
+      case GraphicKind::RawImage:
+        EmitRawImage(static_cast<const RawImage&>(g), rect.placed, m, worldSpace, color);
+        break;
+      case GraphicKind::Text:
+        EmitText(static_cast<const Text&>(g), rect.placed, m, worldSpace, color);
+        break;
     }
   }
-  for (const Transform* child : t.children())
-    EmitCanvasTree(*child, worldSpace);
 }
 
 // --- Graphics ---
 
-void UiBatchBuilder::EmitImage(const Image& image, const Mat4& m, bool worldSpace) {
-  const RectTransform& rt = *image.rectTransform();
-  Rect r = rt.rect();
+void UiBatchBuilder::EmitImage(const Image& image, const RectTransform& rt, Rect r, const Mat4& m,
+                               bool worldSpace, Color color) {
   UiDrawCommand style;
   style.material = image.material;
   style.worldSpace = worldSpace;
@@ -226,10 +195,11 @@ void UiBatchBuilder::EmitImage(const Image& image, const Mat4& m, bool worldSpac
   Vec2 uvs[4];
   RectQuad(m, r, worldSpace, corners);
   RectUvs(uv.x, uv.y, uv.z, uv.w, uvs);
-  AddQuad(corners, uvs, image.EffectiveColor(), style);
+  AddQuad(corners, uvs, color, style);
 }
 
-void UiBatchBuilder::EmitRawImage(const RawImage& image, const Mat4& m, bool worldSpace) {
+void UiBatchBuilder::EmitRawImage(const RawImage& image, const Rect& r, const Mat4& m,
+                                  bool worldSpace, Color color) {
   UiDrawCommand style;
   style.texture = image.texture;
   style.material = image.material;
@@ -237,31 +207,30 @@ void UiBatchBuilder::EmitRawImage(const RawImage& image, const Mat4& m, bool wor
   const Rect& uv = image.uvRect;
   Vec3 corners[4];
   Vec2 uvs[4];
-  RectQuad(m, image.rectTransform()->rect(), worldSpace, corners);
+  RectQuad(m, r, worldSpace, corners);
   RectUvs(uv.x, uv.y, uv.x + uv.width, uv.y + uv.height, uvs);
-  AddQuad(corners, uvs, image.EffectiveColor(), style);
+  AddQuad(corners, uvs, color, style);
 }
 
 // --- Text ---
 
-void UiBatchBuilder::EmitText(const Text& label, const Mat4& m, bool worldSpace) {
+void UiBatchBuilder::EmitText(const Text& label, const Rect& r, const Mat4& m, bool worldSpace,
+                              Color color) {
   if (label.text.empty()) return;
-  const Rect r = label.rectTransform()->rect();
   TextLayoutSettings s;
-  s.fontSize = label.renderedFontSize();
+  s.fontSize = label.ResolvedFontSize(r.size());
   s.rectSize = r.size();
   s.wordWrap = !label.enableAutoSizing;
   Align(label.alignment, s);
-  const Color color = label.EffectiveColor();
   const UiDrawCommand style = TextStyle(label, label.material, color.a,
                                         s.fontSize * PixelsPerUnit(m, worldSpace), worldSpace);
   EmitGlyphs(LayOut(label, label.text, s), r.min(), m, worldSpace, color, style);
 }
 
-void UiBatchBuilder::EmitWorldText(const WorldText& label) {
+void UiBatchBuilder::EmitWorldText(const WorldText& label, float groupAlpha) {
   if (label.text.empty()) return;
   Color color = label.color;
-  color.a *= CanvasGroup::AlphaOf(label.object());
+  color.a *= groupAlpha;
   if (color.a <= 0.0f) return;
   const Transform& t = label.transform();
   const Quat cameraRotation = camera_ ? camera_->transform().rotation() : t.rotation();

@@ -41,6 +41,7 @@
 #include "engine/scene/Fwd.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Fwd.h"
+#include "engine/ui/UiFrame.h"
 
 namespace tf {
 
@@ -51,15 +52,13 @@ class Transform;
 class UiBatchBuilder {
  public:
   // Replaces out's content with the UI of the scene as it is now. Layout positions are brought
-  // up to date first (without size-change events).
+  // up to date first (without size-change events). The builder keeps the scene's UI lists
+  // (UiFrame.h), so a steady UI is not searched for again.
   void Build(Scene& scene, UiBatch& out);
 
+  const UiFrame& frame() const { return frame_; }
+
  private:
-  struct CanvasEntry {
-    const Canvas* canvas;
-    bool overlay;
-    int sortingOrder;
-  };
   struct CachedText {
     std::string text;
     float fontSize = 0.0f;
@@ -77,12 +76,13 @@ class UiBatchBuilder {
     int atlasWidth, atlasHeight;
   };
 
-  void Collect(const Transform& t, bool inCanvas);
-  void EmitCanvasTree(const Transform& t, bool worldSpace);
-  void EmitImage(const Image& image, const Mat4& m, bool worldSpace);
-  void EmitRawImage(const RawImage& image, const Mat4& m, bool worldSpace);
-  void EmitText(const Text& label, const Mat4& m, bool worldSpace);
-  void EmitWorldText(const WorldText& label);
+  void EmitCanvas(const UiFrame::CanvasEntry& canvas);
+  void EmitImage(const Image& image, const RectTransform& rt, Rect r, const Mat4& m,
+                 bool worldSpace, Color color);
+  void EmitRawImage(const RawImage& image, const Rect& r, const Mat4& m, bool worldSpace,
+                    Color color);
+  void EmitText(const Text& label, const Rect& r, const Mat4& m, bool worldSpace, Color color);
+  void EmitWorldText(const WorldText& label, float groupAlpha);
   void EmitGlyphs(const std::vector<GlyphQuad>& quads, Vec2 origin, const Mat4& m, bool worldSpace,
                   Color color, const UiDrawCommand& style);
   void AddQuad(const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color color,
@@ -96,8 +96,7 @@ class UiBatchBuilder {
   UiBatch* out_ = nullptr;
   const Camera* camera_ = nullptr;
   uint64_t stamp_ = 0;
-  std::vector<CanvasEntry> canvases_;
-  std::vector<const WorldText*> worldTexts_;
+  UiFrame frame_;
   std::vector<AtlasSpan> atlasSpans_;
   std::unordered_map<const Component*, CachedText> texts_;
 };
