@@ -29,13 +29,15 @@ namespace {
 // false to stop early. Reads the component lists in place: nothing is allocated.
 template <typename Visit>
 void ForEachGroup(const SceneObject& object, Visit visit) {
+  // CanvasGroup is final, so its type record names exactly the groups.
+  const ComponentType* groupType = &ComponentRegistry::TypeOf<CanvasGroup>();
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
     for (const auto& c : t->object().components()) {
-      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
-      if (!visit(*g)) return;
-      stop = stop || g->ignoreParentGroups;
+      if (&c->type() != groupType || !c->enabled()) continue;
+      const auto& g = static_cast<const CanvasGroup&>(*c);
+      if (!visit(g)) return;
+      stop = stop || g.ignoreParentGroups;
     }
     if (stop) return;
   }

@@ -132,17 +132,21 @@ SceneObject* FindHandler(SceneObject* from) {
 }
 
 // Calls fn on every enabled I of the object; the list is taken first, so components added
-// meanwhile wait for the next event and ones disabled meanwhile are skipped.
+// meanwhile wait for the next event and ones disabled meanwhile are skipped. The list's storage
+// is kept between deliveries (a drag delivers every frame); a delivery begun inside a handler
+// finds it taken and uses storage of its own.
 template <typename I, typename Fn>
-void Deliver(SceneObject* o, Fn fn) {
+void Deliver(SceneObject* o, std::vector<Ref<Component>>& kept, Fn fn) {
   if (!o) return;
-  std::vector<Ref<Component>> targets;
+  std::vector<Ref<Component>> targets = std::move(kept);
+  targets.clear();
   for (const auto& c : o->components())
     if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
   for (const Ref<Component>& r : targets) {
     Component* c = r.get();
     if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
   }
+  kept = std::move(targets);
 }
 }  // namespace
 
@@ -164,11 +168,11 @@ void EventSystem::ProcessPointer(const InputSystem& in) {
     if (!data_.dragging) {
       data_.dragging = true;
       const PointerEventData e = data_;
-      Deliver<IBeginDragHandler>(e.pointerDrag.get(),
+      Deliver<IBeginDragHandler>(e.pointerDrag.get(), targets_,
                                  [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
     }
     const PointerEventData e = data_;
-    Deliver<IDragHandler>(e.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(e); });
+    Deliver<IDragHandler>(e.pointerDrag.get(), targets_, [&](IDragHandler& h) { h.OnDrag(e); });
     return;
   }
   // Released this frame; a press that vanished without a release (input reset) is no click.
@@ -185,20 +189,23 @@ void EventSystem::BeginPress(SceneObject* hit) {
   data_.pointerPress = down ? down : FindHandler<IPointerClickHandler>(hit);
   data_.pointerDrag = FindHandler<IDragHandler>(hit);
   const PointerEventData e = data_;
-  Deliver<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+  Deliver<IPointerDownHandler>(down, targets_, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void EventSystem::EndPress(SceneObject* hit, bool allowClick) {
   pressActive_ = false;
   const PointerEventData e = data_;
   const Ref<SceneObject> clickTarget = FindHandler<IPointerClickHandler>(hit);
-  Deliver<IPointerUpHandler>(e.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+  Deliver<IPointerUpHandler>(e.pointerPress.get(), targets_,
+                             [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
   SceneObject* press = e.pointerPress.get();
   if (allowClick && press && clickTarget.get() == press) {
-    Deliver<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    Deliver<IPointerClickHandler>(press, targets_,
+                                  [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
   }
   if (e.dragging) {
-    Deliver<IEndDragHandler>(e.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    Deliver<IEndDragHandler>(e.pointerDrag.get(), targets_,
+                             [&](IEndDragHandler& h) { h.OnEndDrag(e); });
   }
   data_.dragging = false;
 }

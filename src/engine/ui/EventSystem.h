@@ -76,6 +76,7 @@ class EventSystem {
   Scene& scene_;
   UiFrame frame_;
   PointerEventData data_;
+  std::vector<Ref<Component>> targets_;  // storage for the receivers of one delivery
   bool overUi_ = false;
   bool pressActive_ = false;
   bool pressOnUi_ = false;

@@ -39,6 +39,10 @@ class Graphic : public Component {
   RectTransform* rectTransform() const;
   // The nearest canvas on this object or an ancestor, or null.
   Canvas* canvas() const;
+
+ protected:
+  // Only the drawn kinds (Image, RawImage, Text) are graphics; the UI lists know each by type.
+  Graphic() = default;
 };
 
 // The fields every graphic shares, for the Describe of each graphic type.

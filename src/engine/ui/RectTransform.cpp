@@ -113,7 +113,8 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 void RectTransform::ApplyLayout() {
   const RectTransform* p = parentRect();
   const Rect parent = p ? p->rect() : Rect{};
-  ApplyLayoutIn(p ? &parent : nullptr, drivenByScreen() ? object().GetComponent<Canvas>() : nullptr);
+  ApplyLayoutIn(p ? &parent : nullptr,
+                drivenByScreen() ? object().GetComponent<Canvas>() : nullptr);
 }
 
 Rect RectTransform::ApplyLayoutIn(const Rect* parent, const Canvas* screenCanvas) {
@@ -130,9 +131,8 @@ Rect RectTransform::ApplyLayoutIn(const Rect* parent, const Canvas* screenCanvas
     bound_ = true;
     return PivotRect(pivot, ScreenSize(*screenCanvas));
   }
-  const Rect own =
-      PivotRect(pivot, (parent ? parent->size() : Vec2{0.0f, 0.0f}) * (anchorMax - anchorMin) +
-                           sizeDelta);
+  const Rect own = PivotRect(
+      pivot, (parent ? parent->size() : Vec2{0.0f, 0.0f}) * (anchorMax - anchorMin) + sizeDelta);
   if (!bound_) {
     Bind(AnchorReferenceIn(parent));
     return own;

@@ -31,16 +31,24 @@ const UiTypes& Types() {
   return types;
 }
 
-// Whether an ancestor is listed too, so its tree holds this object.
-bool HasUiAncestor(const SceneObject& o) {
+// Whether the layout and drawing walks take o in: it has a RectTransform (enabled or not, as
+// layout places every one) or an enabled Canvas.
+bool InInterface(const SceneObject& o) {
   const UiTypes& k = Types();
-  for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
-    for (const auto& c : t->object().components()) {
-      const ComponentType* type = &c->type();
-      if ((type == k.rect || type == k.canvas) && c->enabled()) return true;
-    }
+  for (const auto& c : o.components()) {
+    const ComponentType* type = &c->type();
+    if (type == k.rect || (type == k.canvas && c->enabled())) return true;
   }
   return false;
+}
+
+// The outermost object at or above o that is part of an interface: the walk starts there, so
+// every object of one interface tree is reached from one start, once.
+const SceneObject& TopOfInterface(const SceneObject& o) {
+  const SceneObject* top = &o;
+  for (const Transform* t = o.transform().parent(); t; t = t->parent())
+    if (InInterface(t->object())) top = &t->object();
+  return *top;
 }
 
 // Whether a comes before b among their siblings (children of one parent, or the scene's roots).
@@ -105,12 +113,12 @@ void UiFrame::Rebuild(Scene& scene) {
   groups_.clear();
   roots_.clear();
 
-  // The objects that start an interface tree: a rectangle or an enabled canvas with neither
-  // above it. Listed ones are enabled on active objects.
+  // The objects that start an interface tree: the outermost interface object above each
+  // listed rectangle and canvas (listed ones are enabled on active objects).
   for (RectTransform* rt : ui_registry::rects())
-    if (&rt->scene() == &scene && !HasUiAncestor(rt->object())) roots_.push_back(&rt->object());
+    if (&rt->scene() == &scene) roots_.push_back(&TopOfInterface(rt->object()));
   for (Canvas* c : ui_registry::canvases())
-    if (&c->scene() == &scene && !HasUiAncestor(c->object())) roots_.push_back(&c->object());
+    if (&c->scene() == &scene) roots_.push_back(&TopOfInterface(c->object()));
   std::sort(roots_.begin(), roots_.end(), [&](const SceneObject* a, const SceneObject* b) {
     return BeforeInTree(&a->transform(), &b->transform(), scene);
   });

@@ -32,8 +32,8 @@ class UiFrame {
     // The canvas on its object when its parent has no RectTransform (the screen places the
     // root of an overlay canvas); else null.
     const Canvas* canvas;
-    int parent;    // entry of the parent object's RectTransform, or -1
-    Rect placed;   // its rectangle as of the last layout
+    int parent;   // entry of the parent object's RectTransform, or -1
+    Rect placed;  // its rectangle as of the last layout
   };
   struct GraphicEntry {
     Graphic* graphic;
@@ -98,7 +98,7 @@ class UiFrame {
   std::vector<CanvasEntry> canvases_;
   std::vector<LabelEntry> labels_;
   std::vector<GroupLink> groups_;
-  std::vector<SceneObject*> roots_;
+  std::vector<const SceneObject*> roots_;
   std::vector<Ref<RectTransform>> resized_, firing_;
 };
 

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/loop/Engine.h"
+#include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatchBuilder.h"
 
 namespace tf {
 namespace {
@@ -27,30 +29,38 @@ class UiGraphicsTest : public ::testing::Test {
 
 struct GroupCase {
   const char* name;
-  float outer, middle, imageAlpha;
+  float outer, middle, middleSecond, imageAlpha;
   bool middleIgnoresParents, middleEnabled;
   float expected;
 };
 
 TEST_F(UiGraphicsTest, CanvasGroupAlphaMultipliesDownTheTree) {
   const GroupCase cases[] = {
-      {"all opaque", 1, 1, 1, false, true, 1},
-      {"two half-faded groups", .5f, .5f, 1, false, true, .25f},
-      {"group alpha times the image's own", .5f, 1, .5f, false, true, .25f},
-      {"a group ignoring its parents", .5f, .4f, 1, true, true, .4f},
-      {"a disabled group counts for nothing", .5f, .4f, 1, false, false, .5f},
-      {"a fully faded outer group", 0, 1, 1, false, true, 0},
+      {"all opaque", 1, 1, 1, 1, false, true, 1},
+      {"two half-faded groups", .5f, .5f, 1, 1, false, true, .25f},
+      {"group alpha times the image's own", .5f, 1, 1, .5f, false, true, .25f},
+      {"two groups on one object", 1, .5f, .5f, 1, false, true, .25f},
+      {"a group ignoring its parents", .5f, .4f, 1, 1, true, true, .4f},
+      {"a group ignoring its parents keeps its object's other groups", .5f, .4f, .5f, 1, true, true,
+       .2f},
+      {"a disabled group counts for nothing", .5f, .4f, 1, 1, false, false, .5f},
+      {"a disabled group ignores nothing", .5f, .4f, 1, 1, true, false, .5f},
+      {"a fully faded outer group", 0, 1, 1, 1, false, true, 0},
   };
   SceneObject* outer = CreateUiObject(scene, "Outer", &canvas->transform());
   SceneObject* middle = CreateUiObject(scene, "Middle", &outer->transform());
   SceneObject* leaf = CreateUiObject(scene, "Leaf", &middle->transform());
   auto* outerGroup = outer->AddComponent<CanvasGroup>();
   auto* middleGroup = middle->AddComponent<CanvasGroup>();
+  auto* middleSecond = middle->AddComponent<CanvasGroup>();
   auto* image = leaf->AddComponent<Image>();
   image->color = {0.2f, 0.4f, 0.6f, 1.0f};
+  UiBatchBuilder builder;  // kept from case to case, as the renderer keeps it between frames
+  UiBatch batch;
   for (const GroupCase& c : cases) {
     outerGroup->alpha = c.outer;
     middleGroup->alpha = c.middle;
+    middleSecond->alpha = c.middleSecond;
     middleGroup->ignoreParentGroups = c.middleIgnoresParents;
     middleGroup->SetEnabled(c.middleEnabled);
     image->color.a = c.imageAlpha;
@@ -58,6 +68,13 @@ TEST_F(UiGraphicsTest, CanvasGroupAlphaMultipliesDownTheTree) {
     const Color drawn = image->EffectiveColor();
     EXPECT_FLOAT_EQ(drawn.a, c.expected) << c.name;
     EXPECT_FLOAT_EQ(drawn.g, 0.4f) << c.name << ": the colour itself is not faded";
+    builder.Build(scene, batch);
+    if (c.expected > 0.0f) {
+      ASSERT_EQ(batch.vertices.size(), 4u) << c.name;
+      EXPECT_FLOAT_EQ(batch.vertices[0].color.a, c.expected) << c.name << ": as drawn";
+    } else {
+      EXPECT_TRUE(batch.vertices.empty()) << c.name << ": faded out, so not drawn";
+    }
   }
 }
 
