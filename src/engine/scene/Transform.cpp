@@ -56,9 +56,13 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
+Mat4 Transform::localMatrix() const {
+  return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+         glm::scale(Mat4(1.0f), localScale_);
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local = localMatrix();
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 

@@ -42,7 +42,9 @@ class Transform final : public Component {
   // Turns the object so its +z points along the direction.
   void SetForward(Vec3 direction) { SetRotation(LookRotation(direction, vec3::up)); }
 
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const;  // the parent's times localMatrix()
+  // Local position, rotation and scale as one matrix, into the parent's space.
+  Mat4 localMatrix() const;
   Mat4 worldToLocalMatrix() const;
 
   // Local <-> world: points get position, rotation and scale; directions only rotation;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include <glm/matrix.hpp>
+
 #include "core/Geometry.h"
 #include "engine/cameras/Camera.h"
 #include "engine/input/InputSystem.h"
@@ -49,9 +51,10 @@ namespace {
 // Overlay canvases are hit along +z from far in front of the screen plane.
 constexpr float kOverlayRayStart = -1.0e5f;
 
-// Where the ray meets the z = 0 plane of the transform, in its local space.
-bool LocalHit(const Transform& t, const Ray& ray, Vec2& local) {
-  const Mat4 m = t.worldToLocalMatrix();
+// Where the ray meets the z = 0 plane of an object with this local-to-world matrix, in its
+// local space.
+bool LocalHit(const Mat4& localToWorld, const Ray& ray, Vec2& local) {
+  const Mat4 m = glm::inverse(localToWorld);
   const Vec4 o = m * Vec4{ray.origin, 1.0f};
   const Vec4 d = m * Vec4{ray.direction, 0.0f};
   if (std::fabs(d.z) < 1e-12f) return false;
@@ -84,8 +87,8 @@ void EventSystem::ForEachHit(Vec2 screen, Visit visit) {
       Graphic* g = e.graphic;
       if (!g->raycastTarget) continue;
       Vec2 local;
-      if (!LocalHit(g->transform(), ray, local) || !frame_.rectOf(e).placed.Contains(local))
-        continue;
+      const UiFrame::RectEntry& rect = frame_.rectOf(e);
+      if (!LocalHit(rect.world, ray, local) || !rect.placed.Contains(local)) continue;
       if (!frame_.GroupsBlockRaycasts(e.group)) continue;
       if (!visit(UiHit{g, local})) return;
     }

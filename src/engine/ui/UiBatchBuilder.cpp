@@ -136,8 +136,6 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
 
 void UiBatchBuilder::EmitCanvas(const UiFrame::CanvasEntry& canvas) {
   const bool worldSpace = canvas.canvas->renderMode != RenderMode::ScreenSpaceOverlay;
-  const Transform* matrixOf = nullptr;
-  Mat4 m{1.0f};
   const auto& graphics = frame_.graphics();
   for (uint32_t i = canvas.firstGraphic; i < canvas.firstGraphic + canvas.graphicCount; ++i) {
     const UiFrame::GraphicEntry& e = graphics[i];
@@ -146,11 +144,7 @@ void UiBatchBuilder::EmitCanvas(const UiFrame::CanvasEntry& canvas) {
     color.a *= frame_.GroupAlpha(e.group);
     if (color.a <= 0.0f) continue;
     const UiFrame::RectEntry& rect = frame_.rectOf(e);
-    const Transform& t = g.transform();
-    if (matrixOf != &t) {  // an object's graphics are listed together and share its matrix
-      m = t.localToWorldMatrix();
-      matrixOf = &t;
-    }
+    const Mat4& m = rect.world;
     switch (e.kind) {
       case GraphicKind::Image:
         EmitImage(static_cast<const Image&>(g), *rect.rect, rect.placed, m, worldSpace, color);

@@ -1,4 +1,5 @@
-// Sections: kinds and tree order; rebuilding the lists; layout; canvas groups.
+// Sections: kinds and tree order; rebuilding the lists; layout and world matrices; canvas
+// groups.
 #include "engine/ui/UiFrame.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ void UiFrame::Update(Scene& scene, bool raiseSizeEvents) {
   if (Stale(scene)) Rebuild(scene);
   SortCanvases();
   LayOut(raiseSizeEvents);
+  PlaceInWorld();
 }
 
 void UiFrame::Rebuild(Scene& scene) {
@@ -156,7 +158,7 @@ void UiFrame::Walk(const Transform& t, const Canvas* canvas, int parentRect, int
   int rect = -1;
   if (rt) {
     rect = static_cast<int>(rects_.size());
-    rects_.push_back({rt, parentRect < 0 ? ownCanvas : nullptr, parentRect, Rect{}});
+    rects_.push_back({rt, parentRect < 0 ? ownCanvas : nullptr, parentRect, Rect{}, Mat4{1.0f}});
   }
   size_t canvasEntry = canvases_.size();
   if (!canvas && ownCanvas && ownCanvas->enabled()) {
@@ -208,7 +210,7 @@ void UiFrame::SortCanvases() {
   }
 }
 
-// --- Layout ---
+// --- Layout and world matrices ---
 
 void UiFrame::LayOut(bool raiseSizeEvents) {
   // A listener that lays out again places the rectangles but leaves the events to this pass.
@@ -229,6 +231,16 @@ void UiFrame::LayOut(bool raiseSizeEvents) {
   }
   raising_ = false;
   firing_.clear();
+}
+
+void UiFrame::PlaceInWorld() {
+  // Parents come first, so a child's matrix is its parent's times its own local one, the same
+  // product Transform::localToWorldMatrix forms, without climbing the hierarchy again.
+  for (RectEntry& e : rects_) {
+    const Transform& t = e.rect->transform();
+    e.world = e.parent >= 0 ? rects_[static_cast<size_t>(e.parent)].world * t.localMatrix()
+                            : t.localToWorldMatrix();
+  }
 }
 
 // --- Canvas groups ---

@@ -2,13 +2,15 @@
 // UiFrame: the lists one frame of user interface works from, kept from frame to frame.
 //   rectangles  every RectTransform on an active object, parents before children, each with
 //               its parent's entry, so layout places each one once from its parent's rectangle
+//               and its world matrix is its parent's times its own
 //   canvases    each root canvas (the outermost enabled one) with its graphics: every enabled
 //               graphic with a RectTransform in its tree, in tree order
 //   labels      every enabled WorldText, in tree order
 //   groups      the enabled canvas groups that govern each graphic and label, as chains
 // Update() rebuilds the lists by walking the interface's trees (found through the UI registry,
 // never by searching the scene) only when a UI component was enabled, disabled or destroyed,
-// or the hierarchy changed shape, since the last rebuild; otherwise it only lays out. Values
+// or the hierarchy changed shape, since the last rebuild; otherwise it only lays out and
+// brings the world matrices up to date (drawing and hit-testing use them). Values
 // designers and game code change freely (sizes, anchors, colours, alpha, sorting order, render
 // mode, raycastTarget, blocksRaycasts) are read where they are used, every time.
 //
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Vec.h"
 #include "engine/scene/Fwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Fwd.h"
@@ -34,6 +37,7 @@ class UiFrame {
     const Canvas* canvas;
     int parent;   // entry of the parent object's RectTransform, or -1
     Rect placed;  // its rectangle as of the last layout
+    Mat4 world;   // its object's local-to-world matrix as of the end of the last Update
   };
   struct GraphicEntry {
     Graphic* graphic;
@@ -81,6 +85,7 @@ class UiFrame {
   int GroupsThrough(const Transform* t);
   void SortCanvases();
   void LayOut(bool raiseSizeEvents);
+  void PlaceInWorld();
 
   uint64_t sceneSerial_ = 0;
   uint64_t registryVersion_ = 0;
