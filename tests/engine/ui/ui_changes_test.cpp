@@ -24,11 +24,14 @@ namespace {
 
 constexpr Vec2 kCentre{640, 360};
 
+// The default screen, set before anything is placed on it.
+struct DefaultScreen {
+  DefaultScreen() { Screen::Reset(); }
+};
+
 // Three overlapping images on an overlay canvas: Red, then a Holder (a rectangle with no
 // graphic of its own) with Green inside, then Blue. Drawn red, green, blue; hit blue first.
-struct Interface {
-  Interface() { Screen::Reset(); }
-
+struct Interface : DefaultScreen {
   Image* Add(const char* name, Transform& parent, Color color) {
     SceneObject* o = CreateUiObject(scene, name, &parent);
     o->GetComponent<RectTransform>()->sizeDelta = {100, 100};
