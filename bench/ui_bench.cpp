@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/cameras/Camera.h"
-#include "engine/cameras/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Button.h"
@@ -77,7 +77,6 @@ void AddInterface(Scene& scene) {
 }
 
 void BM_UiFrame(benchmark::State& state) {
-  Screen::Reset();
   Engine engine;
   Scene& scene = engine.scene();
   const int64_t plain = state.range(0);
@@ -88,7 +87,7 @@ void BM_UiFrame(benchmark::State& state) {
   UiBatch batch;
   engine.Step();
   for (auto _ : state) {
-    ui.ProcessPointer();
+    ui.ProcessPointer(engine.input());
     ui.RunLayout();
     builder.Build(scene, batch);
     benchmark::DoNotOptimize(batch.vertices.data());

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/cameras/Screen.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
@@ -24,14 +23,9 @@ namespace {
 
 constexpr Vec2 kCentre{640, 360};
 
-// The default screen, set before anything is placed on it.
-struct DefaultScreen {
-  DefaultScreen() { Screen::Reset(); }
-};
-
 // Three overlapping images on an overlay canvas: Red, then a Holder (a rectangle with no
 // graphic of its own) with Green inside, then Blue. Drawn red, green, blue; hit blue first.
-struct Interface : DefaultScreen {
+struct Interface {
   Image* Add(const char* name, Transform& parent, Color color) {
     SceneObject* o = CreateUiObject(scene, name, &parent);
     o->GetComponent<RectTransform>()->sizeDelta = {100, 100};
