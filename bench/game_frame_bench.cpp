@@ -64,8 +64,10 @@ struct GameFrameBench {
     return true;
   }
 
-  // One frame, the pointer moving on a slow circle over the table (no press).
+  // One frame, the pointer moving on a slow circle over the table (no press). The null device
+  // records every draw; its log is emptied each frame so the log's growth is not counted.
   void Step() {
+    device.ClearLog();
     const float a = 0.05f * static_cast<float>(frame++);
     PointerEvent e;
     e.kind = PointerEvent::Kind::Move;
