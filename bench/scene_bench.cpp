@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/time/Time.h"
 

@@ -16,6 +16,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/render/AssetPath.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Layers.h"
 
 namespace tf {

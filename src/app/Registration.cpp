@@ -5,6 +5,7 @@
 #include "behaviours/BehavioursRegistration.h"
 #include "engine/animation/Animator.h"
 #include "engine/cameras/CameraServices.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"

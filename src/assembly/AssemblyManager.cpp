@@ -1,6 +1,7 @@
 #include "assembly/AssemblyManager.h"
 
 #include "assembly/ToyPartsAssembly.h"
+#include "engine/data/TypeBuilder.h"
 
 namespace tf {
 

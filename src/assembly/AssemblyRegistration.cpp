@@ -3,6 +3,7 @@
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyPartsAssembly.h"
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 
 namespace tf {

@@ -1,5 +1,7 @@
 #include "assembly/ToyPartsAssembly.h"
 
+#include "engine/data/TypeBuilder.h"
+
 namespace tf {
 
 void ToyPartsSet::Part::Describe(TypeBuilder<Part>& b) {

@@ -1,6 +1,7 @@
 #include "behaviours/BehavioursRegistration.h"
 
 #include "behaviours/RotateTo.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 
 namespace tf {

@@ -1,6 +1,7 @@
 #include "flow/FlowRegistration.h"
 
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "flow/GORelation.h"
 #include "flow/GameManager.h"

@@ -11,7 +11,7 @@ class GORelation : public Component {
  public:
   Ref<SceneObject> relatedGo;
 
-  static void Describe(TypeBuilder<GORelation>& b) { b.Field("relatedGo", &GORelation::relatedGo); }
+  static void Describe(TypeBuilder<GORelation>& b);
 };
 
 }  // namespace tf

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"

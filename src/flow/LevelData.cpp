@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assembly/ToyPartsAssembly.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 
 namespace tf {

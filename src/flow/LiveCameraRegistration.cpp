@@ -1,5 +1,6 @@
 #include "flow/LiveCameraRegistration.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "flow/OnBecomeLive.h"
 

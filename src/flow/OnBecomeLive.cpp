@@ -1,5 +1,6 @@
 #include "flow/OnBecomeLive.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 

@@ -1,6 +1,7 @@
 #include "paint/ModelPaintManager.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "flow/LevelData.h"
 

@@ -1,6 +1,7 @@
 #include "paint/PaintRegistration.h"
 
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "paint/ModelPaintManager.h"
 #include "paint/Settings.h"

@@ -28,8 +28,4 @@ struct EnumNames<PanelPainting::DoneMode> {
       {PanelPainting::DoneMode::Back, "Back"}, {PanelPainting::DoneMode::Done, "Done"}};
 };
 
-inline void PanelPainting::Describe(TypeBuilder<PanelPainting>& b) {
-  b.Field("doneMode", &PanelPainting::doneMode);
-}
-
 }  // namespace tf

@@ -1,5 +1,7 @@
 #include "paint/Settings.h"
 
+#include "engine/data/TypeBuilder.h"
+
 namespace tf {
 
 std::weak_ptr<const Settings> Settings::self;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"

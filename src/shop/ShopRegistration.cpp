@@ -1,6 +1,7 @@
 #include "shop/ShopRegistration.h"
 
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "shop/IncomeDisplay.h"
 #include "shop/TapCallback.h"

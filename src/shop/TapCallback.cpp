@@ -1,5 +1,6 @@
 #include "shop/TapCallback.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"

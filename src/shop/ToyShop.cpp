@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"

@@ -1,6 +1,7 @@
 #include "ui/GUIManager.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,6 +1,7 @@
 #include "ui/PanelMoney.h"
 
 #include "core/Format.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/ui/Text.h"
 
 namespace tf {

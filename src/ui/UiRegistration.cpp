@@ -1,5 +1,6 @@
 #include "ui/UiRegistration.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 
@@ -73,6 +74,10 @@ Routine DroppablePart::Falling() {
   }
   InvokeOnDestroyed();
   scene().Destroy(&object());
+}
+
+void DroppablePart::Describe(TypeBuilder<DroppablePart>& b) {
+  DescribeFields(b);
 }
 
 }  // namespace tf

@@ -37,7 +37,7 @@ class DroppablePart : public Component {
   // The rigid body on the same object, taken on the first frame.
   Ref<Rigidbody> rb;
 
-  static void Describe(TypeBuilder<DroppablePart>& b) { DescribeFields(b); }
+  static void Describe(TypeBuilder<DroppablePart>& b);
 
   // The fields every detachable object shares, in their order; subclasses list them first.
   template <typename T>

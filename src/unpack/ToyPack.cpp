@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Mathf.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "unpack/ToyPartsFrame.h"

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/ShaderPropertyId.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"

@@ -6,6 +6,7 @@
 
 #include "core/Mathf.h"
 #include "engine/cameras/Camera.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"

@@ -1,6 +1,7 @@
 #include "unpack/ToyPin.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ShaderPropertyId.h"

@@ -1,5 +1,6 @@
 #include "unpack/UnpackRegistration.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "unpack/DroppablePart.h"
 #include "unpack/ToyPack.h"

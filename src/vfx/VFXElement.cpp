@@ -1,6 +1,7 @@
 #include "vfx/VFXElement.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

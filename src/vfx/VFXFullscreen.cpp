@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Screen.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {

@@ -1,6 +1,7 @@
 #include "vfx/VFXLight.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

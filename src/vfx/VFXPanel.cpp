@@ -1,6 +1,7 @@
 #include "vfx/VFXPanel.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,7 @@
 #include "vfx/VfxRegistration.h"
 
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "vfx/VFXElement.h"
 #include "vfx/VFXFullscreen.h"

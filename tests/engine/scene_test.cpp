@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 
 namespace tf {

@@ -7,6 +7,7 @@
 #include "app/Registration.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,7 @@
 #include "app/demo/DemoSpinner.h"
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/time/Time.h"
 
 namespace tf {
@@ -23,6 +24,11 @@ Routine DemoSpinner::Report() {
     Log::Info("{0} heading {1} degrees at {2} s", name(), RoundToInt(transform().eulerAngles().y),
               Time::time());
   }
+}
+
+void DemoSpinner::Describe(TypeBuilder<DemoSpinner>& b) {
+  b.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond)
+      .Field("reportInterval", &DemoSpinner::reportInterval);
 }
 
 }  // namespace tf

@@ -10,10 +10,7 @@ class DemoSpinner : public Component {
   float degreesPerSecond = 90;
   float reportInterval = 1;
 
-  static void Describe(TypeBuilder<DemoSpinner>& b) {
-    b.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond)
-        .Field("reportInterval", &DemoSpinner::reportInterval);
-  }
+  static void Describe(TypeBuilder<DemoSpinner>& b);
 
   void Start() override;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/TypeBuilder.h"
+
 namespace tf {
 
 namespace {
@@ -111,6 +113,26 @@ bool SampleActive(const std::vector<Keyframe>& keys, float time) {
   if (time < keys.front().time) return keys.front().active;
   if (time >= keys.back().time) return keys.back().active;
   return keys[SegmentStart(keys, time)].active;
+}
+
+void Keyframe::Describe(TypeBuilder<Keyframe>& b) {
+  b.Field("time", &Keyframe::time)
+      .Field("value", &Keyframe::value)
+      .Field("active", &Keyframe::active)
+      .Field("interpolation", &Keyframe::interpolation);
+}
+
+void AnimationCurve::Describe(TypeBuilder<AnimationCurve>& b) {
+  b.Field("path", &AnimationCurve::path)
+      .Field("property", &AnimationCurve::property)
+      .Field("keys", &AnimationCurve::keys);
+}
+
+void AnimationClip::Describe(TypeBuilder<AnimationClip>& b) {
+  b.Field("name", &AnimationClip::name)
+      .Field("length", &AnimationClip::length)
+      .Field("wrapMode", &AnimationClip::wrapMode)
+      .Field("curves", &AnimationClip::curves);
 }
 
 }  // namespace tf

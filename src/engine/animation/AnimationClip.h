@@ -70,12 +70,7 @@ struct Keyframe {
   bool active = false;  // for "active" curves
   KeyInterpolation interpolation = KeyInterpolation::Linear;
 
-  static void Describe(TypeBuilder<Keyframe>& b) {
-    b.Field("time", &Keyframe::time)
-        .Field("value", &Keyframe::value)
-        .Field("active", &Keyframe::active)
-        .Field("interpolation", &Keyframe::interpolation);
-  }
+  static void Describe(TypeBuilder<Keyframe>& b);
 };
 
 struct AnimationCurve {
@@ -83,11 +78,7 @@ struct AnimationCurve {
   std::string property;
   std::vector<Keyframe> keys;
 
-  static void Describe(TypeBuilder<AnimationCurve>& b) {
-    b.Field("path", &AnimationCurve::path)
-        .Field("property", &AnimationCurve::property)
-        .Field("keys", &AnimationCurve::keys);
-  }
+  static void Describe(TypeBuilder<AnimationCurve>& b);
 };
 
 struct AnimationClip {
@@ -100,12 +91,7 @@ struct AnimationClip {
   // The length playback uses.
   float Duration() const;
 
-  static void Describe(TypeBuilder<AnimationClip>& b) {
-    b.Field("name", &AnimationClip::name)
-        .Field("length", &AnimationClip::length)
-        .Field("wrapMode", &AnimationClip::wrapMode)
-        .Field("curves", &AnimationClip::curves);
-  }
+  static void Describe(TypeBuilder<AnimationClip>& b);
 };
 
 // --- Sampling (keys in ascending time order, at least one key) ---

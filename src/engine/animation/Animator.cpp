@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/time/Time.h"
 
 namespace tf {
@@ -108,6 +109,11 @@ void Animator::Sample(float clipTime) {
 
 void RegisterAnimationComponents(ComponentRegistry& registry) {
   registry.Register<Animator>("Animator");
+}
+
+void Animator::Describe(TypeBuilder<Animator>& b) {
+  b.Field("clip", &Animator::clip).Field("speed", &Animator::speed);
+  b.Op("Play", &Animator::Play).Op("Stop", &Animator::Stop);
 }
 
 }  // namespace tf

@@ -24,10 +24,7 @@ class Animator : public Component {
   AnimationClip clip;
   float speed = 1;
 
-  static void Describe(TypeBuilder<Animator>& b) {
-    b.Field("clip", &Animator::clip).Field("speed", &Animator::speed);
-    b.Op("Play", &Animator::Play).Op("Stop", &Animator::Stop);
-  }
+  static void Describe(TypeBuilder<Animator>& b);
 
   bool isPlaying() const { return playing_; }
   float normalizedTime() const;

@@ -7,6 +7,7 @@
 
 #include "engine/cameras/CameraList.h"
 #include "engine/cameras/Screen.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"

@@ -5,6 +5,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraList.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

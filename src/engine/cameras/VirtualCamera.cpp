@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/cameras/CameraList.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 

@@ -12,11 +12,12 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/data/AssetStore.h"
-#include "engine/data/FieldKinds.h"
+#include "engine/data/JsonFwd.h"
 #include "engine/data/TypeDesc.h"
 
 namespace tf {
+
+class AssetStore;
 
 template <typename T>
 class AssetRef {
@@ -67,28 +68,11 @@ class AssetLoaders {
   std::unordered_map<std::type_index, Entry> byType_;
 };
 
+// Defined with the other field kinds (engine/data/FieldKinds.h).
 template <typename T>
 struct FieldKind<AssetRef<T>> {
-  static bool Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& p) {
-    if (j.is_null()) {
-      v = {};
-      return true;
-    }
-    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
-      return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
-    }
-    const std::string& path = j["asset"].get_ref<const std::string&>();
-    std::shared_ptr<const void> a = ctx.LoadAsset(path, typeid(T), JsonChild(p, "asset"));
-    if (!a) return false;
-    v = AssetRef<T>(std::static_pointer_cast<const T>(a), path);
-    return true;
-  }
-  static Json Save(const AssetRef<T>& v, SaveContext&) {
-    if (!v || v.path().empty()) return Json(nullptr);
-    Json out = Json::object();
-    out["asset"] = v.path();
-    return out;
-  }
+  static bool Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& p);
+  static Json Save(const AssetRef<T>& v, SaveContext&);
 };
 
 }  // namespace tf

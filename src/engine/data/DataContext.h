@@ -8,7 +8,7 @@
 #include <typeindex>
 
 #include "core/Handle.h"
-#include "engine/data/Json.h"
+#include "engine/data/JsonFwd.h"
 #include "engine/scene/Fwd.h"
 
 namespace tf {

@@ -1,9 +1,10 @@
 #pragma once
 // What each member type means in scene data. Sections: numbers, text and truth values; vectors,
 // rotations and colours; enumerations and flag sets; arrays; nested value records; references
-// to scene objects and components; events bound to operations.
-// Templates, data records and assets have their own headers (TemplateRef.h, RecordRef.h,
-// AssetRef.h).
+// to scene objects and components; events bound to operations; assets; data records.
+// The value types of templates, data records and assets have their own light headers
+// (TemplateRef.h, RecordRef.h, AssetRef.h); the kinds of the last two are written here, the
+// template kind in TemplateRef.cpp.
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -13,9 +14,12 @@
 #include "core/Quat.h"
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
+#include "engine/data/AssetRef.h"
 #include "engine/data/DataContext.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/data/RecordRef.h"
+#include "engine/data/TemplateRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -61,11 +65,6 @@ std::string RegisteredComponentName() {
   const std::string& n = Registry::template TypeOf<U>().name;
   return n.empty() ? std::string("the component type this field needs") : n;
 }
-
-template <typename T>
-concept HasDescribe = requires(TypeBuilder<T>& b) {
-  T::Describe(b);
-};
 }  // namespace detail
 
 // --- Numbers, text and truth values ---
@@ -245,10 +244,6 @@ struct FieldCopy<std::vector<T, A>> {
 
 // --- Nested value records: structs with their own Describe, written as JSON objects ---
 
-template <typename T>
-concept ValueRecord = std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
-                      std::is_default_constructible_v<T> && detail::HasDescribe<T>;
-
 template <ValueRecord T>
 const TypeDesc& ValueRecordDesc() {
   static const TypeDesc desc = [] {
@@ -339,5 +334,73 @@ struct FieldCopy<SceneEvent<Args...>> {
     detail::CopyPersistentCalls(src.persistent, dst.persistent, ctx);
   }
 };
+
+// --- Assets: {"asset": "<path>"} or null (AssetRef.h) ---
+
+template <typename T>
+bool FieldKind<AssetRef<T>>::Load(const Json& j, AssetRef<T>& v, LoadContext& ctx,
+                                  const std::string& p) {
+  if (j.is_null()) {
+    v = {};
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+    return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
+  }
+  const std::string& path = j["asset"].get_ref<const std::string&>();
+  std::shared_ptr<const void> a = ctx.LoadAsset(path, typeid(T), JsonChild(p, "asset"));
+  if (!a) return false;
+  v = AssetRef<T>(std::static_pointer_cast<const T>(a), path);
+  return true;
+}
+template <typename T>
+Json FieldKind<AssetRef<T>>::Save(const AssetRef<T>& v, SaveContext&) {
+  if (!v || v.path().empty()) return Json(nullptr);
+  Json out = Json::object();
+  out["asset"] = v.path();
+  return out;
+}
+
+// --- Data records in their own files: {"record": "<path>"} or null (RecordRef.h) ---
+
+template <ValueRecord T>
+RecordType& RecordRegistry::Register(std::string name) {
+  RecordType& t = byType_[typeid(T)];
+  t.name = std::move(name);
+  t.type = typeid(T);
+  t.load = [](const Json& fields, LoadContext& ctx,
+              const std::string& pointer) -> std::shared_ptr<void> {
+    std::shared_ptr<void> record =
+        detail::AdoptRecord(new T(), [](void* p) { delete static_cast<T*>(p); });
+    if (!ValueRecordDesc<T>().LoadFields(record.get(), fields, ctx, pointer)) return nullptr;
+    return record;
+  };
+  return t;
+}
+
+template <ValueRecord T>
+bool FieldKind<std::shared_ptr<const T>>::Load(const Json& j, std::shared_ptr<const T>& v,
+                                               LoadContext& ctx, const std::string& p) {
+  if (j.is_null()) {
+    v.reset();
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || !j.contains("record") || !j["record"].is_string()) {
+    return ctx.Fail(p, "expected {\"record\": \"<path>\"} or null");
+  }
+  std::shared_ptr<const void> r =
+      ctx.LoadRecord(j["record"].get_ref<const std::string&>(), typeid(T), JsonChild(p, "record"));
+  if (!r) return false;
+  v = std::static_pointer_cast<const T>(r);
+  return true;
+}
+template <ValueRecord T>
+Json FieldKind<std::shared_ptr<const T>>::Save(const std::shared_ptr<const T>& v, SaveContext&) {
+  const std::string path = v ? RecordPathOf(v.get()) : std::string();
+  if (path.empty()) return Json(nullptr);
+  Json out = Json::object();
+  out["record"] = path;
+  return out;
+}
 
 }  // namespace tf

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tf {
+#include "engine/data/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace tf {
 
 // Parses a scene-data document. False when the text is not JSON ("parse error at line 3,
 // column 12: ..." in error, pointer empty) or an object repeats a key (pointer names the

@@ -14,9 +14,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/data/FieldKinds.h"
+#include "engine/data/JsonFwd.h"
 #include "engine/data/TypeDesc.h"
-#include "engine/scene/ComponentType.h"
 
 namespace tf {
 
@@ -55,45 +54,13 @@ std::shared_ptr<void> AdoptRecord(void* record, void (*destroy)(void*));
 void SetRecordPath(const void* record, std::string path);
 }  // namespace detail
 
-template <ValueRecord T>
-RecordType& RecordRegistry::Register(std::string name) {
-  RecordType& t = byType_[typeid(T)];
-  t.name = std::move(name);
-  t.type = typeid(T);
-  t.load = [](const Json& fields, LoadContext& ctx,
-              const std::string& pointer) -> std::shared_ptr<void> {
-    std::shared_ptr<void> record =
-        detail::AdoptRecord(new T(), [](void* p) { delete static_cast<T*>(p); });
-    if (!ValueRecordDesc<T>().LoadFields(record.get(), fields, ctx, pointer)) return nullptr;
-    return record;
-  };
-  return t;
-}
-
+// Reading a record file and a field naming one; RecordRegistry::Register and these are defined
+// with the other field kinds (engine/data/FieldKinds.h).
 template <ValueRecord T>
 struct FieldKind<std::shared_ptr<const T>> {
   static bool Load(const Json& j, std::shared_ptr<const T>& v, LoadContext& ctx,
-                   const std::string& p) {
-    if (j.is_null()) {
-      v.reset();
-      return true;
-    }
-    if (!j.is_object() || j.size() != 1 || !j.contains("record") || !j["record"].is_string()) {
-      return ctx.Fail(p, "expected {\"record\": \"<path>\"} or null");
-    }
-    std::shared_ptr<const void> r = ctx.LoadRecord(j["record"].get_ref<const std::string&>(),
-                                                   typeid(T), JsonChild(p, "record"));
-    if (!r) return false;
-    v = std::static_pointer_cast<const T>(r);
-    return true;
-  }
-  static Json Save(const std::shared_ptr<const T>& v, SaveContext&) {
-    const std::string path = v ? RecordPathOf(v.get()) : std::string();
-    if (path.empty()) return Json(nullptr);
-    Json out = Json::object();
-    out["record"] = path;
-    return out;
-  }
+                   const std::string& p);
+  static Json Save(const std::shared_ptr<const T>& v, SaveContext&);
 };
 
 template <ValueRecord T>

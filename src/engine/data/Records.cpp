@@ -4,6 +4,8 @@
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/DataContext.h"
+#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 
 namespace tf {

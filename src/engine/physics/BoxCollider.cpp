@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/LocalFrame.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneObject.h"
@@ -64,6 +65,10 @@ bool BoxCollider::RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hi
   hit.textureCoord = Vec2{0.0f};
   hit.triangleIndex = -1;
   return true;
+}
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& b) {
+  b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
 }
 
 }  // namespace tf

@@ -18,9 +18,7 @@ class BoxCollider : public Collider {
   Vec3 center{0.0f};
   Vec3 size{1.0f};
 
-  static void Describe(TypeBuilder<BoxCollider>& b) {
-    b.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
-  }
+  static void Describe(TypeBuilder<BoxCollider>& b);
 
   void Awake() override;
   // center and size from the bounds of the object's MeshFilter mesh; no mesh, no change.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/ShapeMath.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneObject.h"
@@ -72,6 +73,13 @@ bool CapsuleCollider::RaycastWorld(const Ray& ray, float maxDistance, RaycastHit
   hit.textureCoord = Vec2{0.0f};
   hit.triangleIndex = -1;
   return true;
+}
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& b) {
+  b.Field("center", &CapsuleCollider::center)
+      .Field("radius", &CapsuleCollider::radius)
+      .Field("height", &CapsuleCollider::height)
+      .Field("direction", &CapsuleCollider::direction);
 }
 
 }  // namespace tf

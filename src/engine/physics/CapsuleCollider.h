@@ -22,12 +22,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
 
-  static void Describe(TypeBuilder<CapsuleCollider>& b) {
-    b.Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-  }
+  static void Describe(TypeBuilder<CapsuleCollider>& b);
 
   void Awake() override;
   // Fits the object's MeshFilter mesh bounds as described above; no mesh, no change.

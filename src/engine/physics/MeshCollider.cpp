@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/LocalFrame.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneObject.h"
@@ -83,6 +84,10 @@ void MeshCollider::LocalBoundingSphere(Vec3& c, float& r) const {
   const Bounds b = m->bounds();
   c = b.center;
   r = Length(b.extents);
+}
+
+void MeshCollider::Describe(TypeBuilder<MeshCollider>& b) {
+  b.Field("sharedMesh", &MeshCollider::sharedMesh);
 }
 
 }  // namespace tf

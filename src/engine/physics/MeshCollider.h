@@ -21,9 +21,7 @@ class MeshCollider : public Collider {
  public:
   std::shared_ptr<Mesh> sharedMesh;
 
-  static void Describe(TypeBuilder<MeshCollider>& b) {
-    b.Field("sharedMesh", &MeshCollider::sharedMesh);
-  }
+  static void Describe(TypeBuilder<MeshCollider>& b);
 
   // The mesh in use: sharedMesh, else the MeshFilter's; null when there is none.
   const std::shared_ptr<Mesh>& mesh() const;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Quat.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
@@ -82,6 +83,14 @@ void Rigidbody::Integrate(float dt, Vec3 g) {
   if (speed > 0.0f)
     rotation = Normalized(AngleAxis(speed * dt * kRad2Deg, angularVelocity / speed) * rotation);
   t.SetPositionAndRotation(position, rotation);
+}
+
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& b) {
+  b.Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic);
 }
 
 }  // namespace tf

@@ -41,13 +41,7 @@ class Rigidbody : public Component {
   Vec3 velocity{0.0f};         // world space, units per second
   Vec3 angularVelocity{0.0f};  // world space, radians per second
 
-  static void Describe(TypeBuilder<Rigidbody>& b) {
-    b.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic);
-  }
+  static void Describe(TypeBuilder<Rigidbody>& b);
 
   ~Rigidbody() override;
 

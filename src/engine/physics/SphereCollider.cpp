@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/physics/ShapeMath.h"
 #include "engine/scene/Transform.h"
 
@@ -40,6 +41,10 @@ bool SphereCollider::RaycastWorld(const Ray& ray, float maxDistance, RaycastHit&
   hit.textureCoord = Vec2{0.0f};
   hit.triangleIndex = -1;
   return true;
+}
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& b) {
+  b.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace tf

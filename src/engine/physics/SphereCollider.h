@@ -13,9 +13,7 @@ class SphereCollider : public Collider {
   Vec3 center{0.0f};
   float radius = 0.5f;
 
-  static void Describe(TypeBuilder<SphereCollider>& b) {
-    b.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
-  }
+  static void Describe(TypeBuilder<SphereCollider>& b);
 
   Vec3 worldCenter() const;
   float worldRadius() const;

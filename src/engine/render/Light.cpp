@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/EnabledList.h"
 
 #include "engine/scene/SceneObject.h"
@@ -36,6 +37,14 @@ LightData Light::data() const {
   d.position = transform().position();
   d.direction = transform().forward();
   return d;
+}
+
+void Light::Describe(TypeBuilder<Light>& b) {
+  b.Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
 }
 
 }  // namespace tf

@@ -36,13 +36,7 @@ class Light : public Component {
   // Enabled lights on active objects, of every scene, in the order they were enabled.
   static const std::vector<Light*>& enabledLights();
 
-  static void Describe(TypeBuilder<Light>& b) {
-    b.Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range)
-        .Field("spotAngle", &Light::spotAngle);
-  }
+  static void Describe(TypeBuilder<Light>& b);
 
  private:
   void Unlist();

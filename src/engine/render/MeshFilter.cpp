@@ -1,5 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/Primitives.h"
 
 namespace tf {
@@ -53,6 +54,10 @@ Json FieldKind<std::shared_ptr<Mesh>>::Save(const std::shared_ptr<Mesh>& v, Save
     return out;
   }
   return Json(nullptr);  // made in code: nothing in the data can name it
+}
+
+void MeshFilter::Describe(TypeBuilder<MeshFilter>& b) {
+  b.Field("mesh", &MeshFilter::mesh);
 }
 
 }  // namespace tf

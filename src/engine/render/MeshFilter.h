@@ -27,7 +27,7 @@ class MeshFilter : public Component {
   // are shared, read-only instances.
   std::shared_ptr<Mesh> mesh;
 
-  static void Describe(TypeBuilder<MeshFilter>& b) { b.Field("mesh", &MeshFilter::mesh); }
+  static void Describe(TypeBuilder<MeshFilter>& b);
 };
 
 // Names the type "MeshFilter" for scene data.

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneObject.h"
@@ -23,6 +24,10 @@ void MeshRenderer::Render(RenderDevice& device) const {
   const Mat4 model = transform().localToWorldMatrix();
   for (const auto& material : sharedMaterials)
     if (material) device.DrawMesh(*m, *material, model);
+}
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& b) {
+  b.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
 }
 
 }  // namespace tf

@@ -11,9 +11,7 @@ class MeshRenderer : public Renderer {
   Bounds bounds() const override;
   void Render(RenderDevice& device) const override;
 
-  static void Describe(TypeBuilder<MeshRenderer>& b) {
-    b.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
-  }
+  static void Describe(TypeBuilder<MeshRenderer>& b);
 };
 
 }  // namespace tf

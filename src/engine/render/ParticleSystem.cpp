@@ -1,6 +1,7 @@
 // ParticleSystem: playing, emission and the per-frame simulation.
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/EnabledList.h"
 
 #include <algorithm>
@@ -233,6 +234,23 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleShape::Describe(TypeBuilder<ParticleShape>& b) {
+  b.Field("type", &ParticleShape::type)
+      .Field("radius", &ParticleShape::radius)
+      .Range(0.0, 1.0e4)
+      .Field("angle", &ParticleShape::angle)
+      .Range(0.0, 180.0)
+      .Field("boxSize", &ParticleShape::boxSize)
+      .Range(0.0, 1.0e4);
+}
+
+void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& b) {
+  b.Field("time", &ParticleBurst::time)
+      .Range(0.0, 3600.0)
+      .Field("count", &ParticleBurst::count)
+      .Range(0.0, 100000.0);
 }
 
 }  // namespace tf

@@ -42,27 +42,14 @@ struct ParticleShape {
   float radius = 1.0f;  // sphere and cone base
   float angle = 25.0f;  // cone: degrees between +z and the rim direction
   Vec3 boxSize{1.0f};   // box: particles start inside it and go along +z
-  static void Describe(TypeBuilder<ParticleShape>& b) {
-    b.Field("type", &ParticleShape::type)
-        .Field("radius", &ParticleShape::radius)
-        .Range(0.0, 1.0e4)
-        .Field("angle", &ParticleShape::angle)
-        .Range(0.0, 180.0)
-        .Field("boxSize", &ParticleShape::boxSize)
-        .Range(0.0, 1.0e4);
-  }
+  static void Describe(TypeBuilder<ParticleShape>& b);
 };
 
 // count particles at once when the cycle passes time (seconds from the cycle's start).
 struct ParticleBurst {
   float time = 0.0f;
   int count = 30;
-  static void Describe(TypeBuilder<ParticleBurst>& b) {
-    b.Field("time", &ParticleBurst::time)
-        .Range(0.0, 3600.0)
-        .Field("count", &ParticleBurst::count)
-        .Range(0.0, 100000.0);
-  }
+  static void Describe(TypeBuilder<ParticleBurst>& b);
 };
 
 struct Particle {

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/AssetRef.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/TypeBuilder.h"
+
 namespace tf {
 
 namespace {
@@ -224,5 +228,38 @@ void RegisterRenderAssetLoaders() {
   }();
   (void)done;
 }
+
+template <detail::RenderAsset T>
+bool FieldKind<std::shared_ptr<T>>::Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx,
+                                         const std::string& p) {
+  if (j.is_null()) {
+    v = nullptr;
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+    return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
+  }
+  using L = detail::LoadedAs<T>;
+  std::shared_ptr<const void> a =
+      ctx.LoadAsset(j["asset"].get_ref<const std::string&>(), typeid(L), JsonChild(p, "asset"));
+  if (!a) return false;
+  // Shared assets are handed out mutable on purpose: editing a shared material edits it for
+  // every user, which is what "shared" means; a renderer's material() makes its own copy.
+  v = std::const_pointer_cast<L>(std::static_pointer_cast<const L>(a));
+  return true;
+}
+template <detail::RenderAsset T>
+Json FieldKind<std::shared_ptr<T>>::Save(const std::shared_ptr<T>& v, SaveContext&) {
+  if (!v || detail::AssetPathOf(*v).empty()) return Json(nullptr);
+  Json out = Json::object();
+  out["asset"] = detail::AssetPathOf(*v);
+  return out;
+}
+
+template struct FieldKind<std::shared_ptr<Shader>>;
+template struct FieldKind<std::shared_ptr<Texture2D>>;
+template struct FieldKind<std::shared_ptr<Texture>>;
+template struct FieldKind<std::shared_ptr<Material>>;
+template struct FieldKind<std::shared_ptr<Sprite>>;
 
 }  // namespace tf

@@ -19,7 +19,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/data/AssetRef.h"
+#include "engine/data/JsonFwd.h"
+#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
@@ -52,31 +53,11 @@ inline const std::string& AssetPathOf(const Sprite& s) {
 }
 }  // namespace detail
 
+// Defined in RenderAssets.cpp for each render asset type.
 template <detail::RenderAsset T>
 struct FieldKind<std::shared_ptr<T>> {
-  static bool Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx, const std::string& p) {
-    if (j.is_null()) {
-      v = nullptr;
-      return true;
-    }
-    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
-      return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
-    }
-    using L = detail::LoadedAs<T>;
-    std::shared_ptr<const void> a =
-        ctx.LoadAsset(j["asset"].get_ref<const std::string&>(), typeid(L), JsonChild(p, "asset"));
-    if (!a) return false;
-    // Shared assets are handed out mutable on purpose: editing a shared material edits it for
-    // every user, which is what "shared" means; a renderer's material() makes its own copy.
-    v = std::const_pointer_cast<L>(std::static_pointer_cast<const L>(a));
-    return true;
-  }
-  static Json Save(const std::shared_ptr<T>& v, SaveContext&) {
-    if (!v || detail::AssetPathOf(*v).empty()) return Json(nullptr);
-    Json out = Json::object();
-    out["asset"] = detail::AssetPathOf(*v);
-    return out;
-  }
+  static bool Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx, const std::string& p);
+  static Json Save(const std::shared_ptr<T>& v, SaveContext&);
 };
 
 }  // namespace tf

@@ -1,5 +1,7 @@
 #include "engine/render/RenderTextureDescriptor.h"
 
+#include "engine/data/TypeBuilder.h"
+
 namespace tf {
 
 int BytesPerPixel(RenderTextureFormat format) {
@@ -30,6 +32,23 @@ int BytesPerPixel(RenderTextureFormat format) {
     default:
       return 4;
   }
+}
+
+void RenderTextureDescriptor::Describe(TypeBuilder<RenderTextureDescriptor>& b) {
+  using D = RenderTextureDescriptor;
+  b.Field("width", &D::width)
+      .Field("height", &D::height)
+      .Field("colorFormat", &D::colorFormat)
+      .Field("depthBufferBits", &D::depthBufferBits)
+      .Field("stencilFormat", &D::stencilFormat)
+      .Field("msaaSamples", &D::msaaSamples)
+      .Field("volumeDepth", &D::volumeDepth)
+      .Field("mipCount", &D::mipCount)
+      .Field("dimension", &D::dimension)
+      .Field("shadowSamplingMode", &D::shadowSamplingMode)
+      .Field("vrUsage", &D::vrUsage)
+      .Field("flags", &D::flags)
+      .Field("memoryless", &D::memoryless);
 }
 
 }  // namespace tf

@@ -171,22 +171,7 @@ struct RenderTextureDescriptor {
 
   friend bool operator==(const RenderTextureDescriptor&, const RenderTextureDescriptor&) = default;
 
-  static void Describe(TypeBuilder<RenderTextureDescriptor>& b) {
-    using D = RenderTextureDescriptor;
-    b.Field("width", &D::width)
-        .Field("height", &D::height)
-        .Field("colorFormat", &D::colorFormat)
-        .Field("depthBufferBits", &D::depthBufferBits)
-        .Field("stencilFormat", &D::stencilFormat)
-        .Field("msaaSamples", &D::msaaSamples)
-        .Field("volumeDepth", &D::volumeDepth)
-        .Field("mipCount", &D::mipCount)
-        .Field("dimension", &D::dimension)
-        .Field("shadowSamplingMode", &D::shadowSamplingMode)
-        .Field("vrUsage", &D::vrUsage)
-        .Field("flags", &D::flags)
-        .Field("memoryless", &D::memoryless);
-  }
+  static void Describe(TypeBuilder<RenderTextureDescriptor>& b);
 };
 
 // Bytes per pixel of the colour surface (0 for depth-only formats).

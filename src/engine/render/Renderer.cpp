@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/EnabledList.h"
 
 #include "engine/render/RenderDevice.h"
@@ -81,5 +82,9 @@ Bounds Renderer::bounds() const {
 }
 
 void Renderer::Render(RenderDevice&) const {}
+
+void Renderer::Describe(TypeBuilder<Renderer>& b) {
+  b.Field("sharedMaterials", &Renderer::sharedMaterials);
+}
 
 }  // namespace tf

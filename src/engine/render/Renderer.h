@@ -50,9 +50,7 @@ class Renderer : public Component {
   // Enabled renderers on active objects, of every scene, in the order they were enabled.
   static const std::vector<Renderer*>& enabledRenderers();
 
-  static void Describe(TypeBuilder<Renderer>& b) {
-    b.Field("sharedMaterials", &Renderer::sharedMaterials);
-  }
+  static void Describe(TypeBuilder<Renderer>& b);
 
  private:
   std::shared_ptr<Material> OwnAt(size_t i);

@@ -6,6 +6,7 @@
 #include "core/Assert.h"
 #include "core/Log.h"
 #include "core/SceneEvent.h"
+#include "engine/data/DataContext.h"
 
 namespace tf {
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -49,6 +50,12 @@ void Button::OnPointerUp(const PointerEventData&) {
 void Button::OnPointerClick(const PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
+}
+
+void ColorBlock::Describe(TypeBuilder<ColorBlock>& b) {
+  b.Field("normalColor", &ColorBlock::normalColor)
+      .Field("pressedColor", &ColorBlock::pressedColor)
+      .Field("disabledColor", &ColorBlock::disabledColor);
 }
 
 }  // namespace tf

@@ -32,11 +32,7 @@ struct ColorBlock {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
-  static void Describe(TypeBuilder<ColorBlock>& b) {
-    b.Field("normalColor", &ColorBlock::normalColor)
-        .Field("pressedColor", &ColorBlock::pressedColor)
-        .Field("disabledColor", &ColorBlock::disabledColor);
-  }
+  static void Describe(TypeBuilder<ColorBlock>& b);
 };
 
 class Button final : public Component,

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistry.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiRegistry.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 

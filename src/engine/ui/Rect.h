@@ -22,12 +22,7 @@ struct Rect {
 
   friend bool operator==(const Rect&, const Rect&) = default;
 
-  static void Describe(TypeBuilder<Rect>& b) {
-    b.Field("x", &Rect::x)
-        .Field("y", &Rect::y)
-        .Field("width", &Rect::width)
-        .Field("height", &Rect::height);
-  }
+  static void Describe(TypeBuilder<Rect>& b);
 };
 
 }  // namespace tf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/TypeBuilder.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistry.h"

@@ -11,6 +11,7 @@
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Layers.h"
 

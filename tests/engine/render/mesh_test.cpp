@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/GL.h"
 #include "engine/render/Light.h"

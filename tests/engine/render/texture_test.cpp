@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"

@@ -1,0 +1,10 @@
+#pragma once
+// The scene-data JSON type by name only, for headers that pass it through signatures; code that
+// reads or builds values includes engine/data/Json.h.
+#include <nlohmann/json_fwd.hpp>
+
+namespace tf {
+
+using Json = nlohmann::ordered_json;
+
+}  // namespace tf
