@@ -1,0 +1,32 @@
+#include "engine/data/TypeDesc.h"
+
+#include <string>
+
+#include "engine/data/DataContext.h"
+#include "engine/data/Json.h"
+
+namespace tf {
+
+bool TypeDesc::LoadFields(void* self, const Json& in, LoadContext& ctx,
+                          const std::string& pointer) const {
+  if (!in.is_object()) {
+    return ctx.Fail(pointer, std::string("expected an object, got ") + JsonKindName(in));
+  }
+  for (auto it = in.begin(); it != in.end(); ++it) {
+    const std::string p = JsonChild(pointer, it.key());
+    const FieldDesc* f = FindField(it.key());
+    if (!f) return ctx.Fail(p, name.empty() ? "unknown field" : "unknown field of " + name);
+    if (!f->load) return ctx.Fail(p, "this field cannot be set from scene data");
+    if (!f->load(self, it.value(), ctx, p)) return false;
+  }
+  return true;
+}
+
+Json TypeDesc::SaveFields(const void* self, SaveContext& ctx) const {
+  Json out = Json::object();
+  for (const FieldDesc& f : fields)
+    if (f.save) out[f.name] = f.save(self, ctx);
+  return out;
+}
+
+}  // namespace tf
