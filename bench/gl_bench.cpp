@@ -17,11 +17,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UiBatch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scenerender/SceneRenderer.h"
 
 namespace tf {
 namespace {

@@ -17,7 +17,7 @@
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Png.h"
 #include "engine/render/AssetPath.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"

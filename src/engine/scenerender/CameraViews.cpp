@@ -1,8 +1,8 @@
-// The render layer's bridge to the cameras layer: cameras become RenderViews.
+// The cameras of a scene as the views the scene renderer draws.
 #include "engine/cameras/Camera.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/scenerender/SceneRenderer.h"
 
 namespace tf {
 

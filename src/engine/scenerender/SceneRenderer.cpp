@@ -1,4 +1,4 @@
-#include "engine/render/SceneRenderer.h"
+#include "engine/scenerender/SceneRenderer.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #pragma once
-// SceneRenderer: the render phase of the frame. Each frame it renders every camera with a
+// SceneRenderer: the render phase of the frame, drawing the scene through its cameras (so it
+// sits above both the render and the cameras libraries). Each frame it renders every camera with a
 // target texture into its texture, then the cameras that show on the screen (the main camera),
 // then the UI hook, all on one device.
 //
@@ -74,8 +75,7 @@ class SceneRenderer {
 };
 
 // The cameras of a scene as views, in render order (targets first), into a list the caller
-// keeps (no allocation once it has grown); written against the cameras layer in
-// CameraViews.cpp, the render layer's one dependency on it.
+// keeps (no allocation once it has grown).
 void CollectCameraViews(Scene& scene, std::vector<RenderView>& views);
 
 }  // namespace tf

@@ -17,8 +17,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scenerender/SceneRenderer.h"
 
 namespace tf {
 namespace {
