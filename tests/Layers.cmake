@@ -1,0 +1,35 @@
+# The engine's layering, checked on the real targets: a file compiled with a library's include
+# paths must not find a header of a layer above it (nor of the game or the app). Each case
+# compiles one #include with the library's full include paths and passes only when the compiler
+# reports exactly that header as missing.
+
+# tf_layer_blind(<library> <header it must not see>)
+function(tf_layer_blind library header)
+  string(MAKE_C_IDENTIFIER "${library}_${header}" id)
+  set(probe ${CMAKE_CURRENT_BINARY_DIR}/layers/${id}.cpp)
+  file(WRITE ${probe} "#include \"${header}\"\n")
+  set(includes "$<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>")
+  add_test(NAME "EngineLayering.${library}.CannotSee.${header}"
+           COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+                   "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" ${probe}
+           COMMAND_EXPAND_LISTS)
+  set_tests_properties("EngineLayering.${library}.CannotSee.${header}" PROPERTIES
+                       PASS_REGULAR_EXPRESSION "${header}: No such file")
+endfunction()
+
+tf_layer_blind(tf_core engine/scene/Scene.h)
+tf_layer_blind(tf_text engine/scene/Scene.h)
+tf_layer_blind(tf_scene engine/render/Mesh.h)
+tf_layer_blind(tf_scene engine/animation/Animator.h)
+tf_layer_blind(tf_render engine/cameras/Camera.h)
+tf_layer_blind(tf_render engine/physics/Collider.h)
+tf_layer_blind(tf_render engine/scenerender/SceneRenderer.h)
+tf_layer_blind(tf_cameras engine/physics/Collider.h)
+tf_layer_blind(tf_physics engine/cameras/Camera.h)
+tf_layer_blind(tf_physics engine/input/Input.h)
+tf_layer_blind(tf_input engine/ui/Canvas.h)
+tf_layer_blind(tf_input engine/platform/SdlWindow.h)
+tf_layer_blind(tf_ui engine/gl/GlRenderDevice.h)
+tf_layer_blind(tf_engine engine/platform/SdlWindow.h)
+tf_layer_blind(tf_engine flow/GameManager.h)
+tf_layer_blind(tf_game app/game/GameRunner.h)
