@@ -25,7 +25,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/render/AssetPath.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"

@@ -15,8 +15,8 @@
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/render/AssetPath.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/render/AssetPath.h"
 #include "engine/scene/Layers.h"
 
 namespace tf {

@@ -95,17 +95,6 @@ class TypeBuilder {
 
   // Limits the field just described to numbers from lo to hi (each element of a vector or
   // array field); scene data outside is refused at load with the field's path.
-  TypeBuilder& Range(double lo, double hi) {
-    FieldDesc& f = desc_.fields.back();
-    f.load = [load = std::move(f.load), lo, hi](void* self, const Json& in, LoadContext& ctx,
-                                                const std::string& pointer) {
-      return load(self, in, ctx, pointer) && detail::CheckRange(in, lo, hi, ctx, pointer);
-    };
-    return *this;
-  }
-
-  // Limits the field just described to numbers from lo to hi (each element of a vector or
-  // array field); scene data outside is refused at load with the field's path.
   TypeBuilder& Range(double lo, double hi);
 
   template <typename C>

@@ -11,8 +11,8 @@
 #include "engine/data/SceneEdit.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/scene/Layers.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
