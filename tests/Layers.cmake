@@ -1,7 +1,7 @@
 # The engine's layering, checked on the real targets: a file compiled with a library's include
 # paths must not find a header of a layer above it (nor of the game or the app). Each case
 # compiles one #include with the library's full include paths and passes only when the compiler
-# reports exactly that header as missing.
+# reports exactly that header as missing (GCC and Clang word it differently).
 
 # tf_layer_blind(<library> <header it must not see>)
 function(tf_layer_blind library header)
@@ -14,7 +14,7 @@ function(tf_layer_blind library header)
                    "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" ${probe}
            COMMAND_EXPAND_LISTS)
   set_tests_properties("EngineLayering.${library}.CannotSee.${header}" PROPERTIES
-                       PASS_REGULAR_EXPRESSION "${header}: No such file")
+                       PASS_REGULAR_EXPRESSION "${header}(: No such file|' file not found)")
 endfunction()
 
 tf_layer_blind(tf_core engine/scene/Scene.h)
