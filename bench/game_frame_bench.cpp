@@ -95,6 +95,10 @@ void BM_GameFrameSteadyPlay(benchmark::State& state) {
     bench::CountAllocations counting;
     b.Step();
   }
+  // Steady play must not touch the heap: any allocation at all is reported as the run's error,
+  // so a new one cannot hide in the average.
+  if (bench::Allocations() > 0)
+    state.SkipWithError("steady play allocated on the heap (break on tf_counted_allocation)");
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(bench::Allocations()),
                                                           benchmark::Counter::kAvgIterations);
 }
