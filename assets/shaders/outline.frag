@@ -19,7 +19,6 @@ uniform vec3 u_KeyDir;    // towards the key light
 uniform vec3 u_KeyColor;  // colour x intensity
 uniform vec3 u_AmbientSky;
 uniform vec3 u_AmbientGround;
-uniform int u_PointCount;
 uniform vec3 u_PointPos[8];
 uniform vec3 u_PointColor[8];
 uniform float u_PointRange[8];
@@ -42,8 +41,8 @@ void main() {
   diffuse += u_KeyColor * Wrapped(dot(n, u_KeyDir));
   vec3 specular = u_KeyColor * pow(max(dot(n, normalize(u_KeyDir + v)), 0.0), shininess) *
                   specScale;
-  for (int i = 0; i < 8; ++i) {
-    if (i >= u_PointCount) break;
+  // TF_POINT_LIGHTS is the view's point-light count, defined by the device for each build.
+  for (int i = 0; i < TF_POINT_LIGHTS; ++i) {
     vec3 d = u_PointPos[i] - v_WorldPos;
     float dist = length(d);
     vec3 l = d / max(dist, 1e-4);

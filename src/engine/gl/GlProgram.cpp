@@ -29,10 +29,10 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
 }
 
 GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::string& source,
-               const std::string& name) {
+               const std::string& defines, const std::string& name) {
   const GLuint shader = gl.CreateShader(stage);
-  const char* parts[] = {GlslPrefix(api), "#line 1\n", source.c_str()};
-  gl.ShaderSource(shader, 3, parts, nullptr);
+  const char* parts[] = {GlslPrefix(api), defines.c_str(), "#line 1\n", source.c_str()};
+  gl.ShaderSource(shader, 4, parts, nullptr);
   gl.CompileShader(shader);
   GLint ok = GL_FALSE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -58,6 +58,14 @@ const char* GlslPrefix(GraphicsApi api) {
          "precision highp sampler2D;\n";
 }
 
+bool UsesPointLightCount(const std::string& source) {
+  return source.find(kPointLightMacro) != std::string::npos;
+}
+
+std::string PointLightDefine(int count) {
+  return std::string("#define ") + kPointLightMacro + " " + std::to_string(count) + "\n";
+}
+
 bool ReadTextFile(const std::string& path, std::string& out) {
   std::string error;
   return ReadRegularFile(path, out, error);
@@ -66,10 +74,10 @@ bool ReadTextFile(const std::string& path, std::string& out) {
 std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi api,
                                             const std::string& vertexSource,
                                             const std::string& fragmentSource,
-                                            const std::string& name) {
-  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, api, vertexSource, name);
+                                            const std::string& name, const std::string& defines) {
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, api, vertexSource, defines, name);
   if (!vs) return nullptr;
-  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, api, fragmentSource, name);
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, api, fragmentSource, defines, name);
   if (!fs) {
     gl.DeleteShader(vs);
     return nullptr;

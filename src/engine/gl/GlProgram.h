@@ -4,6 +4,9 @@
 // Sources are written once, GLSL ES 3.00 style without a #version line; GlslPrefix() gives the
 // lines each target puts in front ("#version 330 core" on the desktop, "#version 300 es" plus
 // default precisions for GL ES and WebGL2). Vertex inputs sit at fixed locations (kAttrib*).
+// A source that names TF_POINT_LIGHTS is built once per point-light count with that macro
+// defined (see PointLightDefine), so its light loop has a fixed trip count: the compiler
+// unrolls it, and a view with no point lights pays nothing for them per pixel.
 //
 // Uniforms whose names start with "u_" are the engine's (matrices, camera, lights, text); every
 // other active uniform is a material property of the same name, resolved once at link time to
@@ -27,6 +30,13 @@ inline constexpr int kMaxPointLights = 8;
 // The lines put before every shader source for a target.
 const char* GlslPrefix(GraphicsApi api);
 
+// The macro a source names to be built per point-light count.
+inline constexpr const char* kPointLightMacro = "TF_POINT_LIGHTS";
+// Whether a source is built per point-light count.
+bool UsesPointLightCount(const std::string& source);
+// The line that defines the point-light count for a build ("#define TF_POINT_LIGHTS 2\n").
+std::string PointLightDefine(int count);
+
 // A material property uniform.
 struct GlPropertyUniform {
   ShaderPropertyId id = kInvalidPropertyId;
@@ -49,7 +59,8 @@ class GlProgram {
   static std::unique_ptr<GlProgram> Build(const GlFunctions& gl, GraphicsApi api,
                                           const std::string& vertexSource,
                                           const std::string& fragmentSource,
-                                          const std::string& name);
+                                          const std::string& name,
+                                          const std::string& defines = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -155,8 +155,11 @@ void GlRenderDevice::SetAmbient(Color sky, Color ground) {
 
 void GlRenderDevice::ResetState() {
   state_ = State{};
-  for (auto& [shader, entry] : programs_)
+  for (auto& [shader, entry] : programs_) {
     if (entry.program) entry.program->cameraStamp = entry.program->lightsStamp = 0;
+    for (std::unique_ptr<GlProgram>& p : entry.byLights)
+      if (p) p->cameraStamp = p->lightsStamp = 0;
+  }
 }
 
 void GlRenderDevice::BeginFrame() {

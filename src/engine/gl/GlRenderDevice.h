@@ -21,6 +21,7 @@
 // Mesh faces are culled as the material's shader asks (Shader::cull): the engine's meshes
 // turn their front faces clockwise on screen; particles and the UI are never culled. Reading
 // the screen back gives opaque pixels (alpha 255), as a window shows them.
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -130,8 +131,13 @@ class GlRenderDevice final : public RenderDevice {
   };
   struct ProgramEntry {
     std::shared_ptr<Shader> shader;  // kept alive so the key is never reused
+    bool sourceless = false;         // declares properties only: draws with the lit program
+    bool perLightCount = false;      // built per point-light count (its sources are kept)
     std::unique_ptr<GlProgram> program;
-    GlProgram* use = nullptr;  // the program to draw with (the lit one for source-less shaders)
+    std::string vertex, fragment;
+    // Per point-light count, built on first use; a count that failed to build is not retried.
+    std::array<std::unique_ptr<GlProgram>, kMaxPointLights + 1> byLights;
+    std::array<bool, kMaxPointLights + 1> failed{};
   };
   struct AtlasTex {
     GLuint texture = 0;
@@ -170,7 +176,9 @@ class GlRenderDevice final : public RenderDevice {
   GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader);
   // The material's program, or fallback's when the material's shader has no sources.
   GlProgram* ProgramOr(const Material& material, const std::shared_ptr<Shader>& fallback);
-  GlProgram* BuildProgram(const Shader& shader);
+  // Reads the shader's sources into the entry and builds its program unless it is built per
+  // point-light count.
+  void LoadProgram(ProgramEntry& entry);
   GLuint AtlasTexture(const GlyphAtlas& atlas);
   bool HasExtension(const char* name) const;
   void WarnFormatOnce(RenderTextureFormat format, const char* why);

@@ -266,34 +266,44 @@ GlRenderDevice::GpuMesh& GlRenderDevice::EnsureMesh(const Mesh& mesh) {
 GlProgram* GlRenderDevice::ProgramFor(const std::shared_ptr<Shader>& shader) {
   if (!shader) return lit_ && shader != lit_ ? ProgramFor(lit_) : nullptr;
   auto it = programs_.find(shader.get());
-  if (it != programs_.end()) return it->second.use;
-  ProgramEntry entry;
-  entry.shader = shader;
-  if (shader->vertexPath().empty() || shader->fragmentPath().empty()) {
+  if (it == programs_.end()) {
+    ProgramEntry entry;
+    entry.shader = shader;
     // Shaders made in code declare properties only; they draw with the lit program.
-    if (shader != lit_ && lit_) entry.use = ProgramFor(lit_);
-  } else {
-    entry.program.reset(BuildProgram(*shader));
-    entry.use = entry.program.get();
+    entry.sourceless = shader->vertexPath().empty() || shader->fragmentPath().empty();
+    if (!entry.sourceless) LoadProgram(entry);
+    it = programs_.emplace(shader.get(), std::move(entry)).first;
   }
-  GlProgram* use = entry.use;
-  programs_.emplace(shader.get(), std::move(entry));
-  return use;
+  ProgramEntry& entry = it->second;
+  if (entry.sourceless) return shader != lit_ && lit_ ? ProgramFor(lit_) : nullptr;
+  if (!entry.perLightCount) return entry.program.get();
+  const int count = std::clamp(pointCount_, 0, kMaxPointLights);
+  std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(count)];
+  if (!variant && !entry.failed[static_cast<size_t>(count)]) {
+    variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment,
+                               shader->name(), PointLightDefine(count));
+    state_.program = ~0u;  // building uses the program to set its sampler units
+    entry.failed[static_cast<size_t>(count)] = !variant;
+  }
+  return variant.get();
 }
 
-GlProgram* GlRenderDevice::BuildProgram(const Shader& shader) {
-  std::string vertex, fragment;
-  if (!ReadTextFile(shader.vertexPath(), vertex)) {
+void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
+  const Shader& shader = *entry.shader;
+  if (!ReadTextFile(shader.vertexPath(), entry.vertex)) {
     Log::Error("Shader {}: cannot read {}", shader.name(), shader.vertexPath());
-    return nullptr;
+    return;
   }
-  if (!ReadTextFile(shader.fragmentPath(), fragment)) {
+  if (!ReadTextFile(shader.fragmentPath(), entry.fragment)) {
     Log::Error("Shader {}: cannot read {}", shader.name(), shader.fragmentPath());
-    return nullptr;
+    return;
   }
-  auto program = GlProgram::Build(gl_, config_.api, vertex, fragment, shader.name());
+  entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
+  if (entry.perLightCount) return;
+  entry.program = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader.name());
   state_.program = ~0u;  // building uses the program to set its sampler units
-  return program.release();
+  entry.vertex.clear();
+  entry.fragment.clear();
 }
 
 // --- Glyph atlas ---
