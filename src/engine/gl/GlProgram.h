@@ -59,8 +59,7 @@ class GlProgram {
   static std::unique_ptr<GlProgram> Build(const GlFunctions& gl, GraphicsApi api,
                                           const std::string& vertexSource,
                                           const std::string& fragmentSource,
-                                          const std::string& name,
-                                          const std::string& defines = {});
+                                          const std::string& name, const std::string& defines = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

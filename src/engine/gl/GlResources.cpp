@@ -280,8 +280,8 @@ GlProgram* GlRenderDevice::ProgramFor(const std::shared_ptr<Shader>& shader) {
   const int count = std::clamp(pointCount_, 0, kMaxPointLights);
   std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(count)];
   if (!variant && !entry.failed[static_cast<size_t>(count)]) {
-    variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment,
-                               shader->name(), PointLightDefine(count));
+    variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader->name(),
+                               PointLightDefine(count));
     state_.program = ~0u;  // building uses the program to set its sampler units
     entry.failed[static_cast<size_t>(count)] = !variant;
   }
