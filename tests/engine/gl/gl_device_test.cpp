@@ -243,6 +243,71 @@ TEST_F(GlDevice, PointLightBrightensTheSideItIsOn) {
   EXPECT_GT(left[0], left[2] + 30) << "the light's orange shows: " << Str(left);
 }
 
+// Lamps switched on and off between frames: each frame is lit by exactly the lamps it has, the
+// same pixels whenever the same lamps are on, however many came and went in between.
+TEST_F(GlDevice, PointLightsComingAndGoingLightEachFrameWithTheLampsItHas) {
+  AddMainCamera();
+  AddKeyLight({0.3f, -0.5f, 1.0f}, 0.6f);
+  SceneObject* ball = scene().CreateObject("Ball");
+  ball->AddComponent<MeshFilter>()->mesh = Primitives::Sphere();
+  ball->transform().SetLocalScale(Vec3{2.0f});
+  auto material = Material::Create(Shader::Load("shaders/lit.json"));
+  material->SetColor({0.7f, 0.7f, 0.7f, 1});
+  ball->AddComponent<MeshRenderer>()->SetMaterial(material);
+  // Left lamp orange, right lamp blue, then dim white ones above and below to fill every slot.
+  std::vector<Light*> lamps;
+  auto addLamp = [&](Vec3 position, Color color, float range) {
+    SceneObject* o = scene().CreateObject("Lamp");
+    o->transform().SetPosition(position);
+    auto* light = o->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->color = color;
+    light->intensity = 1.5f;
+    light->range = range;
+    light->SetEnabled(false);
+    lamps.push_back(light);
+  };
+  addLamp({-1.5f, 0.0f, -1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}, 3.0f);
+  addLamp({1.5f, 0.0f, -1.0f}, {0.2f, 0.4f, 1.0f, 1.0f}, 3.0f);
+  for (int i = 2; i < kMaxPointLights + 1; ++i)
+    addLamp({0.0f, i % 2 ? 1.6f : -1.6f, -1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, 2.0f);
+
+  struct Probe {
+    Pixel left, right, top;
+  };
+  auto frameWith = [&](int on) {
+    for (size_t i = 0; i < lamps.size(); ++i)
+      lamps[i]->SetEnabled(static_cast<int>(i) < on);
+    engine_->Step();
+    return Probe{ReadScreen(kWidth / 2 - 12, kHeight / 2), ReadScreen(kWidth / 2 + 12, kHeight / 2),
+                 ReadScreen(kWidth / 2, kHeight / 2 + 12)};
+  };
+  LogCapture log;
+  const Probe none = frameWith(0);
+  const Probe orange = frameWith(1);
+  const Probe both = frameWith(2);
+  const Probe all = frameWith(kMaxPointLights);
+  const Probe beyond = frameWith(kMaxPointLights + 1);
+  EXPECT_GT(orange.left[0], none.left[0] + 30) << Str(orange.left) << " vs " << Str(none.left);
+  EXPECT_GT(orange.left[0] - none.left[0], orange.right[0] - none.right[0] + 20)
+      << "the orange lamp lights its own side";
+  EXPECT_GT(both.right[2], orange.right[2] + 30) << Str(both.right) << " vs " << Str(orange.right);
+  EXPECT_GT(both.right[2] - orange.right[2], both.left[2] - orange.left[2] + 20)
+      << "the blue lamp lights its own side";
+  EXPECT_GT(all.top[0], both.top[0]) << "the lamps above add light: " << Str(all.top);
+  EXPECT_EQ(beyond.top, all.top) << "lamps past the last slot are left out";
+
+  // Back to fewer lamps: exactly the frames seen before.
+  const std::pair<int, const Probe*> again[] = {{2, &both}, {0, &none}, {1, &orange}};
+  for (const auto& [on, seen] : again) {
+    const Probe p = frameWith(on);
+    EXPECT_EQ(p.left, seen->left) << on << " lamps on";
+    EXPECT_EQ(p.right, seen->right) << on << " lamps on";
+    EXPECT_EQ(p.top, seen->top) << on << " lamps on";
+  }
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "every light count builds";
+}
+
 // --- Material changes ---
 
 TEST_F(GlDevice, ChangingAMaterialPropertyChangesThePixels) {
