@@ -12,6 +12,15 @@ namespace tf::detail {
                                int line);
 }  // namespace tf::detail
 
+namespace tf {
+// Whether this build checks invariants (tests of the checks skip where it does not).
+#ifdef NDEBUG
+inline constexpr bool kInvariantChecksOn = false;
+#else
+inline constexpr bool kInvariantChecksOn = true;
+#endif
+}  // namespace tf
+
 #ifdef NDEBUG
 #define TF_ASSERT(condition, message) static_cast<void>(0)
 #else

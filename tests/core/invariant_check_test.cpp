@@ -8,11 +8,7 @@
 namespace tf {
 namespace {
 
-#ifdef NDEBUG
-constexpr bool kChecksOn = false;
-#else
-constexpr bool kChecksOn = true;
-#endif
+constexpr bool kChecksOn = kInvariantChecksOn;
 
 TEST(InvariantCheck, ConditionIsEvaluatedOnlyInCheckedBuilds) {
   int evaluations = 0;

@@ -2,17 +2,14 @@
 // enabled-list member whose slot no longer points back at it.
 #include <gtest/gtest.h>
 
+#include "core/Assert.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/EnabledList.h"
 
 namespace tf {
 namespace {
 
-#ifdef NDEBUG
-constexpr bool kChecksOn = false;
-#else
-constexpr bool kChecksOn = true;
-#endif
+constexpr bool kChecksOn = kInvariantChecksOn;
 
 class EngineInvariantDeathTest : public ::testing::Test {
  protected:
