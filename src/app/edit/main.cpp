@@ -3,14 +3,16 @@
 //   toyforge-edit [--assets DIR] FILE...
 //
 // FILE is relative to the assets folder or an absolute path inside it. Prints "updated: FILE"
-// or "unchanged: FILE" per file; on a bad file prints its error line and exits with 1.
+// or "unchanged: FILE" per file; on a bad file prints its error line and exits with 1. The
+// shaders of the materials a scene loads are compiled on an offscreen GL device (made on first
+// need) so a shader whose GLSL does not build fails the file.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/Registration.h"
-#include "engine/data/SceneEdit.h"
+#include "app/EditTool.h"
+#include "engine/data/AssetStore.h"
 
 namespace {
 
@@ -40,23 +42,10 @@ int main(int argc, char** argv) {
   }
   if (files.empty()) return Usage();
 
-  tf::RegisterAllComponents();
-  const tf::AssetStore assets(assetsDir);
-  int status = 0;
-  for (const std::string& file : files) {
-    std::string rel, error;
-    if (!assets.ToRelative(file, rel, error)) {
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-      status = 1;
-      continue;
-    }
-    const tf::EditResult r = tf::ValidateSceneFile(assets, rel);
-    if (!r.ok) {
-      std::fprintf(stderr, "%s\n", r.error.c_str());
-      status = 1;
-      continue;
-    }
-    std::printf("%s: %s\n", r.changed ? "updated" : "unchanged", rel.c_str());
-  }
-  return status;
+  const tf::EditToolRun run = tf::RunEditTool(assetsDir, files);
+  for (const std::string& line : run.out)
+    std::printf("%s\n", line.c_str());
+  for (const std::string& line : run.err)
+    std::fprintf(stderr, "%s\n", line.c_str());
+  return run.status;
 }

@@ -10,6 +10,7 @@
 #include "engine/cameras/Screen.h"
 #include "engine/data/SceneFile.h"
 #include "engine/gl/GlRenderDevice.h"
+#include "engine/gl/GlShaderCheck.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Physics.h"
@@ -79,6 +80,12 @@ bool GameRunner::LoadScene() {
   const LoadResult r = LoadSceneFile(engine_->scene(), assets_, options_.scene);
   if (!r) {
     Log::Error("{0}", r.error);
+    return false;
+  }
+  // A material whose shader does not build would draw nothing: refuse the run instead.
+  std::string error;
+  if (!CheckLoadedMaterialShaders(assets_, *device_, options_.scene, error)) {
+    Log::Error("{0}", error);
     return false;
   }
   Log::Info("Loaded {0}", options_.scene);

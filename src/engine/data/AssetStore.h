@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace tf {
 
@@ -52,6 +53,14 @@ class AssetStore {
   }
   void ForgetSlot(std::type_index type, const std::string& relPath) const {
     cache_.erase({type, relPath});
+  }
+  // The loaded entries of one type, by path.
+  std::vector<std::pair<std::string, std::shared_ptr<const void>>> Cached(
+      std::type_index type) const {
+    std::vector<std::pair<std::string, std::shared_ptr<const void>>> out;
+    for (const auto& [key, entry] : cache_)
+      if (key.first == type && entry.value) out.emplace_back(key.second, entry.value);
+    return out;
   }
 
  private:

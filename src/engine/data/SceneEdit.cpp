@@ -6,7 +6,8 @@
 
 namespace tf {
 
-EditResult ValidateSceneFile(const AssetStore& assets, std::string_view relativePath, bool write) {
+EditResult ValidateSceneFile(const AssetStore& assets, std::string_view relativePath, bool write,
+                             const LoadedSceneCheck& check) {
   EditResult result;
   std::string original, error;
   if (!assets.ReadText(relativePath, original, error)) {
@@ -19,6 +20,7 @@ EditResult ValidateSceneFile(const AssetStore& assets, std::string_view relative
     result.error = loaded.error;
     return result;
   }
+  if (check && !check(result.error)) return result;
   std::function<void(SceneObject&)> validate = [&](SceneObject& o) {
     std::vector<Component*> comps;
     for (const auto& c : o.components())

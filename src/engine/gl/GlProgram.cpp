@@ -28,8 +28,23 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
   return log;
 }
 
+// The first non-empty line of a compiler log, so a failure reads as one line.
+std::string FirstLine(const std::string& log) {
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+      line.pop_back();
+    if (!line.empty()) return line;
+    start = end + 1;
+  }
+  return "no message from the compiler";
+}
+
 GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::string& source,
-               const std::string& defines, const std::string& name) {
+               const std::string& defines, const std::string& name, std::string* error) {
   const GLuint shader = gl.CreateShader(stage);
   const char* parts[] = {GlslPrefix(api), defines.c_str(), "#line 1\n", source.c_str()};
   gl.ShaderSource(shader, 4, parts, nullptr);
@@ -37,8 +52,10 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::
   GLint ok = GL_FALSE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    Log::Error("Shader {} ({} stage) does not compile:\n{}", name,
-               stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(gl, shader, false));
+    const char* stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+    const std::string log = InfoLog(gl, shader, false);
+    Log::Error("Shader {} ({} stage) does not compile:\n{}", name, stageName, log);
+    if (error) *error = std::string(stageName) + " stage does not compile: " + FirstLine(log);
     gl.DeleteShader(shader);
     return 0;
   }
@@ -74,10 +91,11 @@ bool ReadTextFile(const std::string& path, std::string& out) {
 std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi api,
                                             const std::string& vertexSource,
                                             const std::string& fragmentSource,
-                                            const std::string& name, const std::string& defines) {
-  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, api, vertexSource, defines, name);
+                                            const std::string& name, const std::string& defines,
+                                            std::string* error) {
+  const GLuint vs = Compile(gl, GL_VERTEX_SHADER, api, vertexSource, defines, name, error);
   if (!vs) return nullptr;
-  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, api, fragmentSource, defines, name);
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, api, fragmentSource, defines, name, error);
   if (!fs) {
     gl.DeleteShader(vs);
     return nullptr;
@@ -96,7 +114,9 @@ std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi a
   GLint ok = GL_FALSE;
   gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    Log::Error("Shader {} does not link:\n{}", name, InfoLog(gl, id, true));
+    const std::string log = InfoLog(gl, id, true);
+    Log::Error("Shader {} does not link:\n{}", name, log);
+    if (error) *error = "does not link: " + FirstLine(log);
     gl.DeleteProgram(id);
     return nullptr;
   }

@@ -56,10 +56,12 @@ struct GlBuiltinUniforms {
 class GlProgram {
  public:
   // Compiles and links; null with the compiler's log when either stage or the link fails.
+  // error, when given, gets one line saying which step failed and the log's first message.
   static std::unique_ptr<GlProgram> Build(const GlFunctions& gl, GraphicsApi api,
                                           const std::string& vertexSource,
                                           const std::string& fragmentSource,
-                                          const std::string& name, const std::string& defines = {});
+                                          const std::string& name, const std::string& defines = {},
+                                          std::string* error = nullptr);
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

@@ -79,6 +79,10 @@ class GlRenderDevice final : public RenderDevice {
   void Resize(int width, int height);
   // Hemispheric ambient light of the lit shader: sky (normals up) and ground (normals down).
   void SetAmbient(Color sky, Color ground);
+  // Builds the shader's program now (once, kept for drawing). False with one line in error
+  // ("fragment stage does not compile: ...") when its sources cannot be read, compiled or
+  // linked. Shaders without sources draw with the lit program and always pass.
+  bool CheckShader(const std::shared_ptr<Shader>& shader, std::string& error);
 
   // --- RenderDevice ---
   void BeginFrame() override;
@@ -138,6 +142,7 @@ class GlRenderDevice final : public RenderDevice {
     // Per point-light count, built on first use; a count that failed to build is not retried.
     std::array<std::unique_ptr<GlProgram>, kMaxPointLights + 1> byLights;
     std::array<bool, kMaxPointLights + 1> failed{};
+    std::string error;  // why the program was not built, one line
   };
   struct AtlasTex {
     GLuint texture = 0;

@@ -281,26 +281,50 @@ GlProgram* GlRenderDevice::ProgramFor(const std::shared_ptr<Shader>& shader) {
   std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(count)];
   if (!variant && !entry.failed[static_cast<size_t>(count)]) {
     variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader->name(),
-                               PointLightDefine(count));
+                               PointLightDefine(count), &entry.error);
     state_.program = ~0u;  // building uses the program to set its sampler units
     entry.failed[static_cast<size_t>(count)] = !variant;
   }
   return variant.get();
 }
 
+bool GlRenderDevice::CheckShader(const std::shared_ptr<Shader>& shader, std::string& error) {
+  if (!shader || shader->vertexPath().empty() || shader->fragmentPath().empty()) return true;
+  ProgramFor(shader);
+  ProgramEntry& entry = programs_.at(shader.get());
+  if (entry.perLightCount) {
+    // The variants differ only in the light count: the one without lights checks the sources.
+    std::unique_ptr<GlProgram>& variant = entry.byLights[0];
+    if (!variant && !entry.failed[0]) {
+      variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader->name(),
+                                 PointLightDefine(0), &entry.error);
+      state_.program = ~0u;
+      entry.failed[0] = !variant;
+    }
+    if (variant) return true;
+  } else if (entry.program) {
+    return true;
+  }
+  error = entry.error.empty() ? "does not build" : entry.error;
+  return false;
+}
+
 void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
   const Shader& shader = *entry.shader;
   if (!ReadTextFile(shader.vertexPath(), entry.vertex)) {
     Log::Error("Shader {}: cannot read {}", shader.name(), shader.vertexPath());
+    entry.error = "cannot read " + shader.vertexPath();
     return;
   }
   if (!ReadTextFile(shader.fragmentPath(), entry.fragment)) {
     Log::Error("Shader {}: cannot read {}", shader.name(), shader.fragmentPath());
+    entry.error = "cannot read " + shader.fragmentPath();
     return;
   }
   entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
   if (entry.perLightCount) return;
-  entry.program = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader.name());
+  entry.program = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader.name(),
+                                   {}, &entry.error);
   state_.program = ~0u;  // building uses the program to set its sampler units
   entry.vertex.clear();
   entry.fragment.clear();

@@ -1,0 +1,79 @@
+#include "app/EditTool.h"
+
+#include <memory>
+
+#include "app/Registration.h"
+#include "engine/data/AssetStore.h"
+#include "engine/data/SceneEdit.h"
+#include "engine/gl/GlRenderDevice.h"
+#include "engine/gl/GlShaderCheck.h"
+#include "engine/platform/HeadlessWindow.h"
+#include "engine/render/AssetPath.h"
+
+namespace tf {
+
+namespace {
+
+// The offscreen context the shader check compiles on, opened once per run.
+class ShaderChecker {
+ public:
+  bool Check(const AssetStore& assets, const std::string& scene, std::string& error) {
+    if (!Open()) {
+      error = scene + ": cannot open an offscreen GL context to compile its shaders";
+      return false;
+    }
+    return CheckLoadedMaterialShaders(assets, *device_, scene, error);
+  }
+
+ private:
+  bool Open() {
+    if (device_) return true;
+    if (tried_) return false;
+    tried_ = true;
+    WindowConfig config;
+    config.width = 16;
+    config.height = 16;
+    config.headless = true;
+    window_ = HeadlessWindow::Create(config);
+    if (window_) device_ = CreateGlDevice(*window_);
+    return device_ != nullptr;
+  }
+
+  bool tried_ = false;
+  std::unique_ptr<HeadlessWindow> window_;
+  std::unique_ptr<GlRenderDevice> device_;  // destroyed first, while its context lives
+};
+
+}  // namespace
+
+EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
+                        const std::vector<std::string>& files) {
+  RegisterAllComponents();
+  EditToolRun run;
+  // The device's built-in shaders come from the same assets folder as the scenes.
+  const std::string savedRoot = AssetPath::Root();
+  AssetPath::SetRoot(assetsDir.string());
+  ShaderChecker shaders;
+  for (const std::string& file : files) {
+    // A store per file, so each file's check sees the materials that file loads.
+    const AssetStore assets(assetsDir);
+    std::string rel, error;
+    if (!assets.ToRelative(file, rel, error)) {
+      run.err.push_back(file + ": " + error);
+      run.status = 1;
+      continue;
+    }
+    const EditResult r = ValidateSceneFile(
+        assets, rel, true, [&](std::string& why) { return shaders.Check(assets, rel, why); });
+    if (!r.ok) {
+      run.err.push_back(r.error);
+      run.status = 1;
+      continue;
+    }
+    run.out.push_back((r.changed ? "updated: " : "unchanged: ") + rel);
+  }
+  AssetPath::SetRoot(savedRoot);
+  return run;
+}
+
+}  // namespace tf

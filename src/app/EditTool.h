@@ -1,0 +1,22 @@
+#pragma once
+// The editing tool's run over scene files (toyforge-edit's main() only parses arguments).
+//
+// Each file is validated (SceneEdit.h) with the shaders of the materials it loads compiled on
+// an offscreen GL device, made on first need; a file whose shader does not build is reported
+// and left unwritten. out gets "updated: FILE" or "unchanged: FILE" per good file, err one
+// line per bad file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+struct EditToolRun {
+  int status = 0;  // 1 when any file was bad
+  std::vector<std::string> out, err;
+};
+
+EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
+                        const std::vector<std::string>& files);
+
+}  // namespace tf
