@@ -1,8 +1,8 @@
 #include "app/game/InputScriptFile.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstddef>
 
+#include "core/FileRead.h"
 #include "core/Format.h"
 #include "engine/data/Json.h"
 
@@ -99,14 +99,14 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
 
 bool LoadInputScriptFile(const std::string& path, InputScript& script, SdkCoverScript& covers,
                          std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = Format("{0}: cannot be read", path);
+  // A script is a few steps a line; the limit keeps a wrong path from pulling in something huge.
+  constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+  std::string text, why;
+  if (!ReadRegularFile(path, text, why, kMaxScriptBytes)) {
+    error = Format("{0}: cannot be read: {1}", path, why);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseInputScript(ss.str(), path, script, covers, error);
+  return ParseInputScript(text, path, script, covers, error);
 }
 
 }  // namespace tf

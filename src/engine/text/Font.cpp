@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "engine/text/Sdf.h"
 #include "engine/text/Utf8.h"
@@ -19,6 +19,9 @@ struct Font::Impl {
 };
 
 namespace {
+
+// Fonts are a few MiB at most; a larger file is not one.
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
 
 uint32_t ReadU32(const std::vector<unsigned char>& d, size_t at) {
   return (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) |
@@ -72,13 +75,14 @@ bool Font::Load(const std::string& path) {
   advances_.clear();
   resolved_.clear();
 
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    Log::Error("Font {0} could not be opened; text will not be drawn", path);
+  // Only a regular file: a FIFO or a device named by mistake would block or never end.
+  std::string bytes, error;
+  if (!ReadRegularFile(path, bytes, error, kMaxFontFileBytes)) {
+    Log::Error("Font {0} could not be read ({1}); text will not be drawn", path, error);
     return false;
   }
   auto impl = std::make_unique<Impl>();
-  impl->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  impl->data.assign(bytes.begin(), bytes.end());
   const long offset = CheckedFontOffset(impl->data);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), static_cast<int>(offset))) {
     Log::Error("Font {0} is not a readable TrueType font; text will not be drawn", path);
