@@ -27,7 +27,26 @@ fs::path Canonical(const fs::path& p) {
 }
 }  // namespace
 
-AssetStore::AssetStore(fs::path root) : root_(std::move(root)) {}
+AssetStore::AssetStore(fs::path root) : root_(std::move(root)), cache_(std::make_shared<Cache>()) {}
+
+AssetStore::AssetStore(const AssetStore& other)
+    : root_(other.root_), cache_(std::make_shared<Cache>(*other.cache_)) {}
+
+AssetStore& AssetStore::operator=(const AssetStore& other) {
+  if (this != &other) {
+    root_ = other.root_;
+    cache_ = std::make_shared<Cache>(*other.cache_);
+  }
+  return *this;
+}
+
+std::function<void()> AssetStore::Forgetter(std::vector<CacheKey> keys) const {
+  return [cache = std::weak_ptr<Cache>(cache_), keys = std::move(keys)] {
+    if (const std::shared_ptr<Cache> live = cache.lock())
+      for (const CacheKey& key : keys)
+        live->erase(key);
+  };
+}
 
 std::string AssetStore::CheckRelativePath(std::string_view relPath) {
   if (relPath.empty()) return "empty path";

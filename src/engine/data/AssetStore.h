@@ -4,6 +4,7 @@
 // "..", backslashes, empty parts) is refused. Records and assets loaded through the store are
 // kept by path, so each file is read once and shared.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -28,6 +29,10 @@ static inline std::filesystem::path DefaultAssetsRoot() {
 class AssetStore {
  public:
   explicit AssetStore(std::filesystem::path root);
+  // A copy starts with a copy of the cache; what a loaded scene lets go at its end stays with
+  // the store that loaded it.
+  AssetStore(const AssetStore& other);
+  AssetStore& operator=(const AssetStore& other);
 
   const std::filesystem::path& root() const { return root_; }
 
@@ -49,23 +54,28 @@ class AssetStore {
     bool loading = false;  // being read now: a second request is a cycle
   };
   CacheEntry& CacheSlot(std::type_index type, const std::string& relPath) const {
-    return cache_[{type, relPath}];
+    return (*cache_)[{type, relPath}];
   }
   void ForgetSlot(std::type_index type, const std::string& relPath) const {
-    cache_.erase({type, relPath});
+    cache_->erase({type, relPath});
   }
+  // Forgets the entries when called; does nothing once the store is gone, so a scene may
+  // outlive the store that loaded it.
+  using CacheKey = std::pair<std::type_index, std::string>;
+  std::function<void()> Forgetter(std::vector<CacheKey> keys) const;
   // The loaded entries of one type, by path.
   std::vector<std::pair<std::string, std::shared_ptr<const void>>> Cached(
       std::type_index type) const {
     std::vector<std::pair<std::string, std::shared_ptr<const void>>> out;
-    for (const auto& [key, entry] : cache_)
+    for (const auto& [key, entry] : *cache_)
       if (key.first == type && entry.value) out.emplace_back(key.second, entry.value);
     return out;
   }
 
  private:
   std::filesystem::path root_;
-  mutable std::map<std::pair<std::type_index, std::string>, CacheEntry> cache_;
+  using Cache = std::map<std::pair<std::type_index, std::string>, CacheEntry>;
+  std::shared_ptr<Cache> cache_;
 };
 
 }  // namespace tf

@@ -379,6 +379,9 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
     result.error = ctx.error();
     return result;
   }
+  // Records read for this scene (they may hold its templates) go when the scene goes; a record
+  // another holder still points at lives on with that holder.
+  if (!s.records.empty()) s.scene.OnTeardown(s.store.Forgetter(std::move(s.records)));
   for (const auto& [index, name] : s.layers)
     Layers::SetUserLayerName(index, name);
   for (const auto& [index, name] : s.declared)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "core/Assert.h"
 #include "core/Log.h"
@@ -105,6 +106,8 @@ Scene::~Scene() {
     o->transform_.children_.clear();
   all.clear();
   std::erase(LiveScenes(), this);
+  for (const auto& fn : std::exchange(teardown_, {}))
+    fn();
 }
 
 Scene* Scene::Current() {

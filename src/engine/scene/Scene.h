@@ -6,6 +6,7 @@
 //
 // A scene is either playing (hooks run) or in edit mode (the editing tool: objects and their
 // fields exist, but no hook other than OnValidate ever runs).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ class Scene {
   bool playing() const { return playing_; }
   // Unique for every scene made in this run (never reused, unlike an address).
   uint64_t serial() const { return serial_; }
+  // fn runs when the scene is destroyed, after its objects are gone (code that keeps things for
+  // the scene's sake, such as the data loader's per-scene records, lets them go there).
+  void OnTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   RoutineScheduler& routines() { return routines_; }
@@ -119,6 +123,7 @@ class Scene {
   SceneServices services_;
   bool playing_;
   uint64_t serial_;
+  std::vector<std::function<void()>> teardown_;
   bool tearingDown_ = false;
   FrameClock clock_;
   RoutineScheduler routines_;

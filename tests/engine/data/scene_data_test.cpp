@@ -259,6 +259,51 @@ TEST_F(SceneDataTest, TemplatesLoadOnceAndWaitInactive) {
   EXPECT_EQ(scene.Find("Crate"), nullptr);
 }
 
+TEST_F(SceneDataTest, RecordsAreReleasedWithTheSceneThatReadThem) {
+  // A live scene keeps its records: loading into it again finds the same ones.
+  LoadResult live = Load("scenes/kinds.json");
+  ASSERT_TRUE(live.ok);
+  const RecordRef<LevelInfo> kept = live.roots[0]->GetComponent<Kitchen>()->level;
+  ASSERT_TRUE(kept && kept->next);
+  const size_t liveEntries = store.Cached(typeid(LevelInfo)).size();
+  EXPECT_EQ(liveEntries, 2u) << "level1 and the level2 it names";
+
+  std::vector<std::weak_ptr<const LevelInfo>> gone;
+  for (int i = 0; i < 40; ++i) {
+    Scene other(false);
+    const LoadResult r = LoadSceneFile(other, store, "scenes/kinds.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    const RecordRef<LevelInfo>& level = r.roots[0]->GetComponent<Kitchen>()->level;
+    ASSERT_TRUE(level);
+    EXPECT_NE(level, kept) << "each scene reads its own";
+    gone.push_back(level);
+    gone.push_back(level->next);
+  }
+  for (const auto& record : gone)
+    EXPECT_TRUE(record.expired()) << "nothing holds a destroyed scene's records";
+  EXPECT_EQ(store.Cached(typeid(LevelInfo)).size(), liveEntries);
+
+  EXPECT_EQ(kept.use_count(), 3) << "this test, the live component and the store";
+  LoadResult again = Load("scenes/kinds.json");
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.roots[0]->GetComponent<Kitchen>()->level, kept);
+}
+
+TEST_F(SceneDataTest, AStoreGoneBeforeItsScenesLeavesTheirEndHarmless) {
+  std::weak_ptr<const LevelInfo> level;
+  {
+    Scene scene(false);
+    {
+      AssetStore shortLived(store.root());
+      const LoadResult r = LoadSceneFile(scene, shortLived, "scenes/kinds.json");
+      ASSERT_TRUE(r.ok) << r.error;
+      level = r.roots[0]->GetComponent<Kitchen>()->level;
+    }
+    EXPECT_FALSE(level.expired()) << "the scene's component still holds it";
+  }
+  EXPECT_TRUE(level.expired());
+}
+
 TEST_F(SceneDataTest, InstancingATemplateRemapsItsReferencesToTheCopy) {
   LoadResult r = Load("scenes/kinds.json");
   ASSERT_TRUE(r.ok);
