@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/game/GameRunner.h"
 #include "app/game/InputScriptFile.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
+#include "support/UnreadableFiles.h"
 
 namespace tf {
 namespace {
@@ -83,31 +83,15 @@ TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
 }
 
 TEST(InputScriptFile, RefusesPathsThatAreNoRegularFileNamingTheReason) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "tf_input_not_files";
-  fs::remove_all(root);
-  fs::create_directories(root / "folder.json");
-  ASSERT_EQ(::mkfifo((root / "pipe.json").c_str(), 0600), 0);  // reading it would never return
-  std::ofstream(root / "huge.json").close();
-  fs::resize_file(root / "huge.json", (uintmax_t{16} << 20) + 1);  // sparse: no disk used
-  struct Case {
-    fs::path path;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {root / "pipe.json", "not a regular file"},
-      {root / "folder.json", "is a folder, not a file"},
-      {root / "missing.json", "file not found"},
-      {root / "huge.json", "the file is larger than 16 MiB"},
-  };
-  for (const Case& c : cases) {
+  const test_support::UnreadableFiles files("tf_input_not_files", ".json", 16);
+  ASSERT_TRUE(files.made());
+  for (const auto& c : files.cases()) {
     InputScript script;
     SdkCoverScript covers;
     std::string error;
     EXPECT_FALSE(LoadInputScriptFile(c.path.string(), script, covers, error));
     EXPECT_EQ(error, c.path.string() + ": cannot be read: " + c.reason);
   }
-  fs::remove_all(root);
 }
 
 std::string RunOnce(const std::filesystem::path& dir, const std::string& name) {

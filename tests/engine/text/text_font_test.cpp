@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "core/Log.h"
 #include "engine/text/TextEngine.h"
 #include "engine/text/Utf8.h"
+#include "support/UnreadableFiles.h"
 
 namespace tf {
 namespace {
@@ -76,24 +75,9 @@ TEST(FontTest, UnreadableFontsLogTheirPathAndLeaveTextEmpty) {
 }
 
 TEST(FontTest, FontPathsThatAreNoRegularFileAreRefusedWithTheReason) {
-  namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "tf_text_not_files";
-  fs::remove_all(root);
-  fs::create_directories(root / "folder.ttf");
-  ASSERT_EQ(::mkfifo((root / "pipe.ttf").c_str(), 0600), 0);  // reading it would never return
-  std::ofstream(root / "huge.ttf").close();
-  fs::resize_file(root / "huge.ttf", (uintmax_t{64} << 20) + 1);  // sparse: no disk used
-  struct Case {
-    fs::path path;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {root / "pipe.ttf", "not a regular file"},
-      {root / "folder.ttf", "is a folder, not a file"},
-      {root / "missing.ttf", "file not found"},
-      {root / "huge.ttf", "the file is larger than 64 MiB"},
-  };
-  for (const Case& c : cases) {
+  const test_support::UnreadableFiles files("tf_text_not_files", ".ttf", 64);
+  ASSERT_TRUE(files.made());
+  for (const auto& c : files.cases()) {
     LogCapture log;
     TextEngine engine(c.path.string());
     EXPECT_FALSE(engine.font().valid());
@@ -101,7 +85,6 @@ TEST(FontTest, FontPathsThatAreNoRegularFileAreRefusedWithTheReason) {
               std::vector<std::string>{"Font " + c.path.string() + " could not be read (" +
                                        c.reason + "); text will not be drawn"});
   }
-  fs::remove_all(root);
 }
 
 TEST(FontTest, LoadingAGoodFontAfterABadOneRecovers) {
