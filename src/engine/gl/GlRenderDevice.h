@@ -179,6 +179,8 @@ class GlRenderDevice final : public RenderDevice {
   Tex* Resolve(Texture& texture);
   GpuMesh& EnsureMesh(const Mesh& mesh);
   GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader);
+  // The program of a per-light-count shader for that many point lights, built on first use.
+  GlProgram* VariantFor(ProgramEntry& entry, int pointLights);
   // The material's program, or fallback's when the material's shader has no sources.
   GlProgram* ProgramOr(const Material& material, const std::shared_ptr<Shader>& fallback);
   // Reads the shader's sources into the entry and builds its program unless it is built per

@@ -277,13 +277,16 @@ GlProgram* GlRenderDevice::ProgramFor(const std::shared_ptr<Shader>& shader) {
   ProgramEntry& entry = it->second;
   if (entry.sourceless) return shader != lit_ && lit_ ? ProgramFor(lit_) : nullptr;
   if (!entry.perLightCount) return entry.program.get();
-  const int count = std::clamp(pointCount_, 0, kMaxPointLights);
-  std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(count)];
-  if (!variant && !entry.failed[static_cast<size_t>(count)]) {
-    variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader->name(),
-                               PointLightDefine(count), &entry.error);
+  return VariantFor(entry, std::clamp(pointCount_, 0, kMaxPointLights));
+}
+
+GlProgram* GlRenderDevice::VariantFor(ProgramEntry& entry, int pointLights) {
+  std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(pointLights)];
+  if (!variant && !entry.failed[static_cast<size_t>(pointLights)]) {
+    variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, entry.shader->name(),
+                               PointLightDefine(pointLights), &entry.error);
     state_.program = ~0u;  // building uses the program to set its sampler units
-    entry.failed[static_cast<size_t>(count)] = !variant;
+    entry.failed[static_cast<size_t>(pointLights)] = !variant;
   }
   return variant.get();
 }
@@ -294,14 +297,7 @@ bool GlRenderDevice::CheckShader(const std::shared_ptr<Shader>& shader, std::str
   ProgramEntry& entry = programs_.at(shader.get());
   if (entry.perLightCount) {
     // The variants differ only in the light count: the one without lights checks the sources.
-    std::unique_ptr<GlProgram>& variant = entry.byLights[0];
-    if (!variant && !entry.failed[0]) {
-      variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader->name(),
-                                 PointLightDefine(0), &entry.error);
-      state_.program = ~0u;
-      entry.failed[0] = !variant;
-    }
-    if (variant) return true;
+    if (VariantFor(entry, 0)) return true;
   } else if (entry.program) {
     return true;
   }
