@@ -11,6 +11,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -27,7 +28,7 @@ std::vector<EventSystem*>& LiveSystems() {
 }
 }  // namespace
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene) {
+EventSystem::EventSystem(Scene& scene) : scene_(scene), frame_(scene.services().Get<UiFrame>()) {
   LiveSystems().push_back(this);
 }
 

@@ -63,7 +63,6 @@ class EventSystem {
   void RunLayout();
 
   // The UI lists hit-testing and layout work from.
-  const UiFrame& frame() const { return frame_; }
 
  private:
   // Calls visit(hit) for every graphic that catches the pointer at the screen point, topmost
@@ -74,7 +73,7 @@ class EventSystem {
   void EndPress(SceneObject* hit, bool allowClick);
 
   Scene& scene_;
-  UiFrame frame_;
+  UiFrame& frame_;  // the scene's UI lists, shared with its batch builder
   PointerEventData data_;
   std::vector<Ref<Component>> targets_;  // storage for the receivers of one delivery
   bool overUi_ = false;

@@ -118,13 +118,14 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
   out.Clear();
   out_ = &out;
   ++stamp_;
-  frame_.Update(scene, false);
+  frame_ = &scene.services().Get<UiFrame>();
+  frame_->Update(scene, false);
   camera_ = Camera::main();
   atlasSpans_.clear();
 
-  for (const UiFrame::LabelEntry& l : frame_.labels())
-    EmitWorldText(*l.label, frame_.GroupAlpha(l.group));
-  for (const UiFrame::CanvasEntry& c : frame_.canvases())
+  for (const UiFrame::LabelEntry& l : frame_->labels())
+    EmitWorldText(*l.label, frame_->GroupAlpha(l.group));
+  for (const UiFrame::CanvasEntry& c : frame_->canvases())
     EmitCanvas(c);
 
   FixAtlasUvs();
@@ -136,14 +137,14 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
 
 void UiBatchBuilder::EmitCanvas(const UiFrame::CanvasEntry& canvas) {
   const bool worldSpace = canvas.canvas->renderMode != RenderMode::ScreenSpaceOverlay;
-  const auto& graphics = frame_.graphics();
+  const auto& graphics = frame_->graphics();
   for (uint32_t i = canvas.firstGraphic; i < canvas.firstGraphic + canvas.graphicCount; ++i) {
     const UiFrame::GraphicEntry& e = graphics[i];
     const Graphic& g = *e.graphic;
     Color color = g.color * g.tint;
-    color.a *= frame_.GroupAlpha(e.group);
+    color.a *= frame_->GroupAlpha(e.group);
     if (color.a <= 0.0f) continue;
-    const UiFrame::RectEntry& rect = frame_.rectOf(e);
+    const UiFrame::RectEntry& rect = frame_->rectOf(e);
     const Mat4& m = rect.world;
     switch (e.kind) {
       case GraphicKind::Image:

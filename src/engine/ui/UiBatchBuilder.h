@@ -56,8 +56,6 @@ class UiBatchBuilder {
   // (UiFrame.h), so a steady UI is not searched for again.
   void Build(Scene& scene, UiBatch& out);
 
-  const UiFrame& frame() const { return frame_; }
-
  private:
   struct CachedText {
     std::string text;
@@ -96,7 +94,7 @@ class UiBatchBuilder {
   UiBatch* out_ = nullptr;
   const Camera* camera_ = nullptr;
   uint64_t stamp_ = 0;
-  UiFrame frame_;
+  UiFrame* frame_ = nullptr;  // the lists of the scene being built, shared with its hit test
   std::vector<AtlasSpan> atlasSpans_;
   std::unordered_map<const Component*, CachedText> texts_;
 };

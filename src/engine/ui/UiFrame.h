@@ -14,7 +14,9 @@
 // designers and game code change freely (sizes, anchors, colours, alpha, sorting order, render
 // mode, raycastTarget, blocksRaycasts) are read where they are used, every time.
 //
-// Pointers in the lists are valid until the next Update, and only within the frame.
+// Each scene keeps one among its services, shared by its hit test and its batch builder, so
+// a change is walked once. Pointers in the lists are valid until the next Update, and only
+// within the frame.
 #include <cstdint>
 #include <vector>
 
