@@ -7,5 +7,8 @@ class ModelPaintManager;
 struct Settings;
 class PaintablePart;
 class PanelPainting;
+struct ButtonRef;
+class ColorsManager;
+class PaletteCell;
 
 }  // namespace tf

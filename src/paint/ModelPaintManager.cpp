@@ -45,4 +45,16 @@ void ModelPaintManager::Done() {
   manager->onComplete.Invoke();
 }
 
+void ModelPaintManager::ResetPainting() {}
+
+void ModelPaintManager::Return() {}
+
+void ModelPaintManager::Complete() {
+  if (!self) {
+    Log::Error("ModelPaintManager: no painting manager in the scene (Complete)");
+    return;
+  }
+  Done();
+}
+
 }  // namespace tf

@@ -5,8 +5,8 @@
 // takes the painted model (GetModel) to the shop. There is one manager in the scene; it
 // publishes itself in `self` when it is created so the panels reach it statically.
 //
-// Choosing and painting parts, the parts' paint materials, the drag rotation, the intro and
-// finish flights and the panel buttons other than Done come with the painting stage.
+// Choosing and painting parts, the parts' paint materials, the drag rotation and the intro and
+// finish flights come with the painting stage.
 #include "core/Quat.h"
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
@@ -36,6 +36,16 @@ class ModelPaintManager : public Component {
   Ref<SceneObject> GetModel() const { return modelGo; }
   // Marks the stage complete and raises onComplete (the win panel's Done button).
   static void Done();
+  // The painting panel's buttons. Each works on `self` and does nothing without a manager.
+  // Clears the paint of every part (reset). No part has a paint buffer yet, so there is
+  // nothing to clear: it changes nothing.
+  static void ResetPainting();
+  // Leaves the chosen part (done in mode Back). No part can be chosen yet, so there is none to
+  // leave: it changes nothing.
+  static void Return();
+  // Ends painting (done in mode Done). Without the finish flight and a win panel whose Done
+  // button ends the stage, it ends the stage at once, as Done does.
+  static void Complete();
 
   void Awake() override;
 
