@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,15 @@ Vec2 ScreenOf(const Transform& t) {
   return {p.x, p.y};
 }
 
-class PaintingPanelPictureTest : public ::testing::TestWithParam<Vec2> {
+struct ScreenSize {
+  const char* name;
+  Vec2 size;
+  friend std::ostream& operator<<(std::ostream& os, const ScreenSize& s) {
+    return os << s.size.x << "x" << s.size.y;
+  }
+};
+
+class PaintingPanelPictureTest : public ::testing::TestWithParam<ScreenSize> {
  protected:
   PaintingPanelPictureTest() {
     RegisterAllComponents();
@@ -81,7 +90,7 @@ class PaintingPanelPictureTest : public ::testing::TestWithParam<Vec2> {
 };
 
 TEST_P(PaintingPanelPictureTest, ShowsThePaletteAndTheButtonsOnScreen) {
-  const Vec2 size = GetParam();
+  const Vec2 size = GetParam().size;
   const std::string dir = ::testing::TempDir() + "/painting_panel_" +
                           std::to_string(static_cast<int>(size.x)) + "x" +
                           std::to_string(static_cast<int>(size.y));
@@ -150,9 +159,9 @@ TEST_P(PaintingPanelPictureTest, ShowsThePaletteAndTheButtonsOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PaintingPanelPictureTest,
-                         ::testing::Values(Vec2(1280, 720), Vec2(720, 1280)), [](const auto& info) {
-                           return info.param.x > info.param.y ? "Landscape" : "Portrait";
-                         });
+                         ::testing::Values(ScreenSize{"Landscape", {1280, 720}},
+                                           ScreenSize{"Portrait", {720, 1280}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf
