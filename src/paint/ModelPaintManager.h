@@ -36,7 +36,7 @@ class ModelPaintManager : public Component {
   Ref<SceneObject> GetModel() const { return modelGo; }
   // Marks the stage complete and raises onComplete (the win panel's Done button).
   static void Done();
-  // The painting panel's buttons. Each works on `self` and does nothing without a manager.
+  // The painting panel's buttons. Each works on `self`; without a manager it does nothing.
   // Clears the paint of every part (reset). No part has a paint buffer yet, so there is
   // nothing to clear: it changes nothing.
   static void ResetPainting();
