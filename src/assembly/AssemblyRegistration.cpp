@@ -1,6 +1,9 @@
 #include "assembly/AssemblyRegistration.h"
 
 #include "assembly/AssemblyManager.h"
+#include "assembly/AssemblyVFX.h"
+#include "assembly/ToyDropZone.h"
+#include "assembly/ToyPart.h"
 #include "assembly/ToyPartsAssembly.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/TypeBuilder.h"
@@ -9,7 +12,11 @@
 namespace tf {
 
 void RegisterAssemblyComponents() {
-  ComponentRegistry::Get().Register<AssemblyManager>("AssemblyManager");
+  ComponentRegistry& registry = ComponentRegistry::Get();
+  registry.Register<AssemblyManager>("AssemblyManager");
+  registry.Register<AssemblyVFX>("AssemblyVFX");
+  registry.Register<ToyDropZone>("ToyDropZone");
+  registry.Register<ToyPart>("ToyPart");
   RecordRegistry::Get().Register<ToyPartsAssembly>("ToyPartsAssembly");
 }
 

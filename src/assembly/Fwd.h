@@ -6,5 +6,8 @@ namespace tf {
 struct ToyPartsSet;
 struct ToyPartsAssembly;
 class AssemblyManager;
+class AssemblyVFX;
+class ToyDropZone;
+class ToyPart;
 
 }  // namespace tf

@@ -100,7 +100,7 @@ void GameManager::StartGame(bool isNextLvl) {
   }
   for (const Ref<VirtualCamera>* vc : {&unpackVC, &asmblVC, &paintVC, &shelfVC})
     if (*vc) (*vc)->SetPriority(0);
-  AssemblyManager::assemblyData = level->partsAssembly;
+  if (assemblyManager) assemblyManager->assemblyData = level->partsAssembly;
   if (blueprint) blueprint->SetMainTexture(level->blueprint);
   currentLvl = level;
 
@@ -158,12 +158,12 @@ void GameManager::BringFrameOn() {
 
 void GameManager::StartAssembly() {
   state_ = FlowState::Assemble;
-  AssemblyManager::assemblyData = currentLvl->partsAssembly;
   transform().SetPosition(asmblRootPos);
   if (!assemblyManager) {
     Log::Error("GameManager: no assembly manager (StartAssembly)");
     return;
   }
+  assemblyManager->assemblyData = currentLvl->partsAssembly;
   assemblyManager->SetEnabled(true);
 }
 

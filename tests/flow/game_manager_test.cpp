@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assembly/AssemblyManager.h"
+#include "assembly/ToyDropZone.h"
 #include "assembly/ToyPartsAssembly.h"
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
@@ -54,7 +55,8 @@ void ResetProcessState() {
   Settings::self.reset();
   ModelPaintManager::self.Reset();
   GUIManager::self.Reset();
-  AssemblyManager::assemblyData.reset();
+  AssemblyManager::droppedPart.Reset();
+  ToyDropZone::self.Reset();
 }
 
 // --- Fixture ---
@@ -100,6 +102,8 @@ class FlowWorld {
 
     frameTemplate = MakeTemplate("Frame", Vec3{1, 2, 3}, /*isFrame=*/true);
     toyTemplate = MakeTemplate("Toy", Vec3{0, 0, 0}, /*isFrame=*/false);
+    standTemplate = MakeTemplate("Stand", Vec3{0, 0, 0}, /*isFrame=*/false);
+    pieceTemplate = MakeTemplate("Piece", Vec3{0, 0, 0}, /*isFrame=*/false);
     blueprint = std::make_shared<Material>(nullptr);
   }
   ~FlowWorld() {
@@ -116,7 +120,7 @@ class FlowWorld {
 
   std::shared_ptr<LevelData> MakeLevel(int32_t stages, int frameCount = 1) {
     auto level = std::make_shared<LevelData>();
-    level->partsAssembly = std::make_shared<ToyPartsAssembly>();
+    level->partsAssembly = StandAndOnePiece();
     for (int i = 0; i < frameCount; ++i)
       level->frames.push_back(TemplateRef{frameTemplate});
     level->paintable = TemplateRef{toyTemplate};
@@ -125,6 +129,21 @@ class FlowWorld {
     level->incomePerSec = 2;
     level->stages = static_cast<Stage>(stages);
     return level;
+  }
+
+  // The smallest layout the assembly stage plays: a stand and one piece attaching onto it. The
+  // stage waits for the piece until a test reports the stage done.
+  std::shared_ptr<ToyPartsAssembly> StandAndOnePiece() const {
+    auto layout = std::make_shared<ToyPartsAssembly>();
+    layout->parts.resize(2);
+    layout->parts[0].prefab = TemplateRef{standTemplate};
+    layout->parts[0].childsId = {1};
+    layout->parts[1].prefab = TemplateRef{pieceTemplate};
+    layout->parts[1].parents = {"Stand"};
+    layout->parts[1].parentIds = {0};
+    layout->rootIdx = 0;
+    layout->order = {1};
+    return layout;
   }
 
   VirtualCamera* MakeStageCamera(const std::string& name, Cam kind) {
@@ -221,6 +240,8 @@ class FlowWorld {
   ModelPaintManager* painting = nullptr;
   ToyShop* shop = nullptr;
   SceneObject* frameTemplate = nullptr;
+  SceneObject* standTemplate = nullptr;
+  SceneObject* pieceTemplate = nullptr;
   SceneObject* toyTemplate = nullptr;
   std::shared_ptr<Material> blueprint;
   std::shared_ptr<const Settings> settingsRecord = std::make_shared<Settings>();
@@ -312,7 +333,7 @@ TEST_F(FlowTest, LevelWithoutStagesIsSetUpAndThenStops) {
     EXPECT_EQ(vc->Priority, 0) << vc->name();
   EXPECT_EQ(blueprint->mainTexture(), level->blueprint);
   EXPECT_EQ(game->currentLvl, level);
-  EXPECT_EQ(AssemblyManager::assemblyData, level->partsAssembly);
+  EXPECT_EQ(assembly->assemblyData, level->partsAssembly);
   EXPECT_FALSE(paneNoLevels->activeSelf());
 }
 

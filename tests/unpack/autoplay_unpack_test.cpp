@@ -12,6 +12,7 @@
 #include "app/game/Autoplay.h"
 #include "app/game/Options.h"
 #include "assembly/AssemblyManager.h"
+#include "assembly/ToyPartsAssembly.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/data/AssetStore.h"
@@ -77,6 +78,16 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     LevelData level = *flow->levels[0];
     level.frames = holder.roots[0]->GetComponent<ToyPin>()->endsEffects;
     level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint;
+    // A stand and one piece: an assembly stage that stays on screen until it is reported done.
+    Scene& scene = engine.scene();
+    auto layout = std::make_shared<ToyPartsAssembly>();
+    layout->parts.resize(2);
+    layout->parts[0].prefab = TemplateRef{scene.CreateObject("Stand", &scene.templateRoot())};
+    layout->parts[0].childsId = {1};
+    layout->parts[1].prefab = TemplateRef{scene.CreateObject("Piece", &scene.templateRoot())};
+    layout->parts[1].parentIds = {0};
+    layout->order = {1};
+    level.partsAssembly = layout;
     flow->levels[0] = std::make_shared<LevelData>(level);
 
     Autoplay bot;
