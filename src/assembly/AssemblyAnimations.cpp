@@ -75,7 +75,8 @@ Routine AssemblyManager::PlayGroupActivate() {
   while (true) {
     time += kWaveSpeed * Time::deltaTime();
     if (time >= static_cast<float>(partsNum)) co_return;
-    for (Transform* child : std::vector<Transform*>(group->children())) {
+    for (int i = 0; i < group->childCount(); ++i) {
+      Transform* child = group->GetChild(i);
       const int s = child->GetSiblingIndex();
       const float c = std::max(0.0f, time - kWaveStagger * static_cast<float>(s));
       const float h = std::max(0.0f, Hop(c));
