@@ -86,8 +86,33 @@ std::string AssemblyManager::LayoutProblem() const {
       if (!isPart(part.childsId[j]))
         return Format("parts[{0}].childsId[{1}] = {2} is not a part", i, j, part.childsId[j]);
     }
+    if (!part.prefab) return Format("parts[{0}] has no template", i);
   }
   return {};
+}
+
+void AssemblyManager::WarnUnreachable() const {
+  const ToyPartsAssembly& layout = *assemblyData;
+  // The parts that can ever be opened: the stand's children, then theirs, and so on.
+  std::vector<bool> reached(layout.parts.size(), false);
+  std::vector<int32_t> todo = {layout.rootIdx};
+  while (!todo.empty()) {
+    const int32_t i = todo.back();
+    todo.pop_back();
+    for (int32_t child : layout.parts[static_cast<size_t>(i)].childsId) {
+      if (reached[static_cast<size_t>(child)]) continue;
+      reached[static_cast<size_t>(child)] = true;
+      todo.push_back(child);
+    }
+  }
+  for (size_t k = 0; k + 1 < layout.parts.size(); ++k) {
+    const int32_t idx = layout.order[k];
+    if (reached[static_cast<size_t>(idx)]) continue;
+    Log::Warning(
+        "AssemblyManager: layout {0}: parts[{1}] can never be attached (no chain of parents "
+        "leads to the stand), so group {2} cannot be finished",
+        LayoutName(&layout), idx, k / static_cast<size_t>(groupSize));
+  }
 }
 
 void AssemblyManager::OnEnable() {
@@ -107,6 +132,7 @@ void AssemblyManager::OnEnable() {
     return;
   }
   const ToyPartsAssembly& layout = *assemblyData;
+  WarnUnreachable();
 
   CreateGroups(groupSize, [this](float t, Vec3 up) { return GetOrientation(t, up); });
   IstantiateGroups(groupsPos, groupRot);

@@ -15,9 +15,11 @@
 // the last group the model is left under the main camera and onComplete is raised once.
 //
 // A layout the stage cannot be played with (no layout, fewer than two parts, indices that
-// name no part, an order shorter than the parts to offer) and a groupSize below 2 set by code
+// name no part, an order shorter than the parts to offer, a part without a template) and a
+// groupSize below 2 set by code
 // are logged as errors naming the layout, and the stage completes at once so the level goes
-// on. Scene data refuses a groupSize below 2 at load.
+// on. Scene data refuses a groupSize below 2 at load. An offered part that can never become
+// attachable (no chain of parents to the stand) is warned about: its group would never finish.
 //
 // Sections: nested records; scene data; run-time state; operations; frame hooks; routines.
 #include <cstdint>
@@ -124,6 +126,8 @@ class AssemblyManager : public Component {
   // An empty string when the stage can be played with assemblyData and groupSize, else what
   // is wrong.
   std::string LayoutProblem() const;
+  // Warns about offered parts that no chain of parents links to the stand.
+  void WarnUnreachable() const;
   // The last group is done: the model goes under the main camera and onComplete is raised.
   void CompleteStage();
 

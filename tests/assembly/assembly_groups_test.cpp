@@ -181,6 +181,8 @@ TEST_F(AssemblyGroupsTest, AnUnplayableLayoutIsLoggedAndTheStageCompletesAtOnce)
        "order[1] = 7 is not a part"},
       {"child names no part", [](ToyPartsAssembly& l) { l.parts[0].childsId.push_back(-1); },
        "parts[0].childsId[2] = -1 is not a part"},
+      {"part without template", [](ToyPartsAssembly& l) { l.parts[2].prefab = TemplateRef{}; },
+       "parts[2] has no template"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,6 +200,18 @@ TEST_F(AssemblyGroupsTest, AnUnplayableLayoutIsLoggedAndTheStageCompletesAtOnce)
     EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
     EXPECT_EQ(manager->dropZone(), nullptr);
   }
+}
+
+TEST_F(AssemblyGroupsTest, AnOfferedPartThatCanNeverBeAttachedIsWarnedAbout) {
+  // Parts 1 and 2 attach onto each other only: neither can ever be taken.
+  std::vector<PartSpec> specs = {PartSpec{}, PartSpec{{2}}, PartSpec{{1}}, PartSpec{{0}}};
+  Begin(Layout(specs));
+  const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("parts[1] can never be attached"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("parts[2] can never be attached"), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[0].find("group 0 cannot be finished"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(manager->groups.empty()) << "the stage is still offered";
 }
 
 TEST_F(AssemblyGroupsTest, NoLayoutAtAllAlsoLetsTheLevelGoOn) {
