@@ -1,7 +1,7 @@
 // An offered part of the assembly stage: the toy look (wrapped diffuse from the key light and
 // the point lights, hemispheric ambient, a soft rim and a gentle highlight) plus a glow in
-// _HighlightColor whose strength is _Highlight. At 0 the part looks like the toy; as the
-// strength rises the whole part brightens towards the highlight colour, most along its rim.
+// _HighlightColor whose strength is _Highlight (0 to 1). At 0 the part looks like the toy; as
+// the strength rises the whole part takes on the highlight colour, most along its rim.
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
@@ -60,9 +60,10 @@ void main() {
   vec3 rimColor = mix(albedo.rgb, vec3(1.0), 0.5) * rim;
   vec3 lit = albedo.rgb * diffuse + specular + rimColor;
 
-  // The glow: a wash over the whole part, stronger towards the silhouette.
-  float strength = clamp(_Highlight, 0.0, 1.0);
-  float glowShape = mix(0.45, 1.0, pow(1.0 - facing, 2.0));
-  vec3 glow = _HighlightColor.rgb * _HighlightColor.a * glowShape * strength;
-  o_Color = vec4(lit + glow, albedo.a);
+  // The glow: the part turns towards the highlight colour and brightens a little, more along
+  // its silhouette, so it shows on light and dark parts alike.
+  float strength = clamp(_Highlight, 0.0, 1.0) * _HighlightColor.a;
+  float glow = strength * mix(0.55, 1.0, pow(1.0 - facing, 2.0));
+  vec3 rgb = mix(lit, _HighlightColor.rgb, 0.7 * glow) + _HighlightColor.rgb * (0.25 * glow);
+  o_Color = vec4(rgb, albedo.a);
 }

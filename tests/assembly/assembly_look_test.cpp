@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -98,17 +99,23 @@ TEST_F(AssemblyLookTest, WithoutHighlightThePartLooksLikeTheToyAndTheHighlightMa
   for (int ch = 0; ch < 3; ++ch)
     EXPECT_NEAR(calm[ch], lit[ch], 2) << "channel " << ch;
 
+  // Each step of strength brings the part nearer the glow colour: green and blue rise clearly.
+  auto distanceToGlow = [](const Pixel& p) {
+    const float r = p[0] - kGlow.r * 255, g = p[1] - kGlow.g * 255, b = p[2] - kGlow.b * 255;
+    return std::sqrt(r * r + g * g + b * b);
+  };
   Pixel previous = calm;
   for (float strength : {0.5f, 1.0f}) {
     SCOPED_TRACE(strength);
     part->SetFloat("_Highlight", strength);
     const Pixel glowing = CentreOf(part);
-    // Towards the glow colour: green and blue rise clearly, red does not fall.
     EXPECT_GT(glowing[1], previous[1] + 20);
     EXPECT_GT(glowing[2], previous[2] + 20);
-    EXPECT_GE(glowing[0], previous[0]);
+    EXPECT_LT(distanceToGlow(glowing), distanceToGlow(previous) - 20);
     previous = glowing;
   }
+  // At full strength the part shows the glow's hue more than its own.
+  EXPECT_GT(previous[2], previous[0]);
 }
 
 }  // namespace
