@@ -63,10 +63,21 @@ EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
       run.status = 1;
       continue;
     }
-    const EditResult r = ValidateSceneFile(
+    const EditResult r = ValidateDataFile(
         assets, rel, true, [&](std::string& why) { return shaders.Check(assets, rel, why); });
+    if (!r.ok) run.err.push_back(r.error);
+    // The rest of what the validation steps logged, against the file.
+    bool first = true;
+    for (const LogLine& line : r.log) {
+      if (line.level == LogLevel::Error && first && !r.ok) {
+        first = false;  // already the file's error line
+      } else if (line.level == LogLevel::Info) {
+        run.out.push_back(rel + ": " + line.text);
+      } else {
+        run.err.push_back(rel + ": " + LogLevelName(line.level) + ": " + line.text);
+      }
+    }
     if (!r.ok) {
-      run.err.push_back(r.error);
       run.status = 1;
       continue;
     }

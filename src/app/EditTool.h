@@ -1,10 +1,12 @@
 #pragma once
-// The editing tool's run over scene files (toyforge-edit's main() only parses arguments).
+// The editing tool's run over scene, template and data record files (toyforge-edit's main()
+// only parses arguments).
 //
 // Each file is validated (SceneEdit.h) with the shaders of the materials it loads compiled on
-// an offscreen GL device, made on first need; a file whose shader does not build is reported
-// and left unwritten. out gets "updated: FILE" or "unchanged: FILE" per good file, err one
-// line per bad file.
+// an offscreen GL device, made on first need; a file whose shader does not build, or whose
+// validation step logs an error, is reported and left unwritten. out gets "updated: FILE" or
+// "unchanged: FILE" per good file (and "FILE: text" per info line its validation logged), err
+// one line per bad file and "FILE: warning: text" per warning.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,9 +1,11 @@
-// toyforge-edit: runs the validation pass over scene files and writes back the ones it changed.
+// toyforge-edit: runs the validation pass over scene, template and data record files and
+// writes back the ones it changed.
 //
 //   toyforge-edit [--assets DIR] FILE...
 //
 // FILE is relative to the assets folder or an absolute path inside it. Prints "updated: FILE"
-// or "unchanged: FILE" per file; on a bad file prints its error line and exits with 1. The
+// or "unchanged: FILE" per file and the warnings its validation gave; on a bad file (or an
+// error from its validation) prints its error line and exits with 1. The
 // shaders of the materials a scene loads are compiled on an offscreen GL device (made on first
 // need) so a shader whose GLSL does not build fails the file.
 #include <cstdio>

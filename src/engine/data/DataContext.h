@@ -79,8 +79,9 @@ class SaveContext {
   // The saved id of an object or component, or null when it is not part of what is saved.
   virtual Json ObjectId(HandleId id) = 0;
   virtual Json ComponentId(HandleId id) = 0;
-  // {"template": path} for a template root, null otherwise.
-  virtual Json TemplateOf(HandleId root) = 0;
+  // {"template": path} for a template root, {"template": path, "object": id} for an object
+  // inside a loaded template, null otherwise.
+  virtual Json TemplateOf(HandleId object) = 0;
 };
 
 // The registered scene-data name of a component's type (for messages).

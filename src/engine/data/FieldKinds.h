@@ -375,6 +375,14 @@ RecordType& RecordRegistry::Register(std::string name) {
     if (!ValueRecordDesc<T>().LoadFields(record.get(), fields, ctx, pointer)) return nullptr;
     return record;
   };
+  t.save = [](const void* record, SaveContext& ctx) {
+    return ValueRecordDesc<T>().SaveFields(record, ctx);
+  };
+  if constexpr (HasRecordValidation<T>) {
+    t.validate = [](void* record) { static_cast<T*>(record)->OnValidate(); };
+  } else {
+    t.validate = nullptr;
+  }
   return t;
 }
 

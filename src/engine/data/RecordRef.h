@@ -8,11 +8,16 @@
 //
 // A field is {"record": "levels/level1.json"} or null. The file is
 // {"type": "LevelData", "fields": {...}}; each path is loaded once per asset store.
+//
+// A record type may have a validation step, `void OnValidate()`, which the editing tool runs
+// on the record's file (rebuilding derived data on a request flag, say); play never runs it.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/data/JsonFwd.h"
 #include "engine/data/TypeDesc.h"
@@ -29,6 +34,16 @@ struct RecordType {
   std::function<std::shared_ptr<void>(const Json& fields, LoadContext& ctx,
                                       const std::string& pointer)>
       load;
+  // The "fields" object of the record's file, every field written.
+  std::function<Json(const void* record, SaveContext& ctx)> save;
+  // The type's OnValidate; empty when it has none.
+  std::function<void(void* record)> validate;
+};
+
+// Record types with a validation step for the editing tool.
+template <typename T>
+concept HasRecordValidation = requires(T& record) {
+  { record.OnValidate() } -> std::same_as<void>;
 };
 
 class RecordRegistry {
@@ -40,6 +55,8 @@ class RecordRegistry {
 
   const RecordType* Find(std::string_view name) const;
   const RecordType* Find(std::type_index type) const;
+  // The registered names, sorted.
+  std::vector<std::string> Names() const;
 
  private:
   std::unordered_map<std::type_index, RecordType> byType_;
@@ -49,6 +66,12 @@ class RecordRegistry {
 std::string RecordPathOf(const void* record);
 
 namespace detail {
+// Reads the text of a record file of type, named path: {"type": ..., "fields": {...}}.
+// Templates it names load through outer (the scene load that asked for it). On failure returns
+// null with the line naming the record file in error.
+std::shared_ptr<void> ReadRecordFile(const RecordType& type, const std::string& path,
+                                     const std::string& text, LoadContext& outer,
+                                     std::string& error);
 // A record whose file is remembered until the record is released.
 std::shared_ptr<void> AdoptRecord(void* record, void (*destroy)(void*));
 void SetRecordPath(const void* record, std::string path);

@@ -1,5 +1,6 @@
 // Loading data records and assets through the asset store: safe paths, one load per path,
 // records that refer back to themselves refused.
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/data/AssetRef.h"
@@ -78,6 +79,22 @@ std::shared_ptr<void> ReadRecord(const RecordType& type, const std::string& path
 }
 }  // namespace
 
+namespace detail {
+std::shared_ptr<void> ReadRecordFile(const RecordType& type, const std::string& path,
+                                     const std::string& text, LoadContext& outer,
+                                     std::string& error) {
+  const AssetStore* store = outer.assets();
+  if (!store) {
+    error = path + ": records cannot be loaded here";
+    return nullptr;
+  }
+  RecordFileContext ctx(path, *store, outer);
+  std::shared_ptr<void> record = ReadRecord(type, path, text, ctx);
+  if (!record) error = ctx.error();
+  return record;
+}
+}  // namespace detail
+
 RecordRegistry& RecordRegistry::Get() {
   static RecordRegistry registry;
   return registry;
@@ -92,6 +109,14 @@ const RecordType* RecordRegistry::Find(std::string_view name) const {
 const RecordType* RecordRegistry::Find(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> RecordRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [type, rec] : byType_)
+    names.push_back(rec.name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string RecordPathOf(const void* record) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/data/FieldKinds.h"
+#include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/scene/Layers.h"
 
@@ -418,6 +419,28 @@ LoadResult LoadSceneText(Scene& scene, const AssetStore& assets, std::string_vie
     ok = ctx.FailFile(std::string("cannot be read: ") + e.what());
   }
   return Finish(session, ctx, ok, std::move(roots));
+}
+
+RecordLoadResult LoadRecordText(Scene& scene, const AssetStore& assets, const RecordType& type,
+                                std::string_view text, std::string_view fileName) {
+  Session session{scene, assets, {}, {}, {}, {}, {}, {}};
+  // Templates the record names load into the scene through a file context of this session.
+  FileContext ctx(std::string(fileName), session);
+  RecordLoadResult result;
+  try {
+    std::string error;
+    result.record =
+        detail::ReadRecordFile(type, std::string(fileName), std::string(text), ctx, error);
+    if (!result.record) ctx.FailWith(error);
+  } catch (const std::exception& e) {
+    result.record.reset();
+    ctx.FailFile(std::string("cannot be read: ") + e.what());
+  }
+  const LoadResult loaded = Finish(session, ctx, result.record != nullptr, {});
+  result.ok = loaded.ok;
+  result.error = loaded.error;
+  if (!result.ok) result.record.reset();
+  return result;
 }
 
 LoadResult LoadSceneFile(Scene& scene, const AssetStore& assets, std::string_view relativePath) {

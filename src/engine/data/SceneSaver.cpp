@@ -1,4 +1,5 @@
-// Saving scene trees as canonical scene-file text.
+// Saving scene trees and data records as canonical text. Sections: the ids things are saved
+// under; references to templates and to objects inside them; scene trees; data records.
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -6,6 +7,7 @@
 
 #include "core/Log.h"
 #include "engine/data/FieldKinds.h"
+#include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/scene/Layers.h"
 
@@ -23,14 +25,7 @@ class SaveIds final : public SaveContext {
  public:
   Json ObjectId(HandleId id) override { return Lookup(objects_, id); }
   Json ComponentId(HandleId id) override { return Lookup(components_, id); }
-  Json TemplateOf(HandleId root) override {
-    auto* o =
-        static_cast<SceneObject*>(HandleTable::Get().Resolve(root, HandleTable::Kind::Object));
-    if (!o || o->templatePath.empty()) return Json(nullptr);
-    Json out = Json::object();
-    out["template"] = o->templatePath;
-    return out;
-  }
+  Json TemplateOf(HandleId object) override { return SavedTemplateRef(object); }
 
   const std::string& Assign(const SceneObject& o) {
     const std::string& id = objects_[Key(o.handle())] =
@@ -62,26 +57,101 @@ bool Saveable(const Component& c, const SceneObject& o) {
   return &c != &o.transform() && !c.type().name.empty();
 }
 
-}  // namespace
+// Parents before children, siblings in order: the order objects are written in.
+void WalkTree(const SceneObject& o, std::vector<const SceneObject*>& order) {
+  order.push_back(&o);
+  for (const Transform* t : o.transform().children())
+    WalkTree(t->object(), order);
+}
 
-std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObject*>& roots) {
-  // Parents before children, siblings in order.
-  std::vector<const SceneObject*> order;
-  std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-    order.push_back(&o);
-    for (const Transform* t : o.transform().children())
-      walk(t->object());
-  };
-  for (const SceneObject* r : roots)
-    if (r) walk(*r);
-
-  SaveIds ids;
+// Gives every object and component of the trees its saved id, in saving order; returns the
+// objects' ids in that order.
+std::vector<std::string> AssignIds(SaveIds& ids, const std::vector<const SceneObject*>& order) {
   std::vector<std::string> objectIds;
   for (const SceneObject* o : order) {
     objectIds.push_back(ids.Assign(*o));
     for (const auto& c : o->components())
       if (Saveable(*c, *o)) ids.Assign(*c, objectIds.back());
   }
+  return objectIds;
+}
+
+// The root of the loaded template that object belongs to (the template shelf's child above
+// it), or null when it is not inside a loaded template.
+const SceneObject* LoadedTemplateRootOf(const SceneObject& object) {
+  const Scene& scene = object.scene();
+  const SceneObject* at = &object;
+  while (at->transform().parent() && !scene.IsTemplateRoot(*at->transform().parent()))
+    at = &at->transform().parent()->object();
+  if (!at->transform().parent() || at->templatePath.empty()) return nullptr;
+  return at;
+}
+
+// --- Data records ---
+
+// Records hold no scene references; templates are written as everywhere else.
+class RecordSaveIds final : public SaveContext {
+ public:
+  Json ObjectId(HandleId) override { return Json(nullptr); }
+  Json ComponentId(HandleId) override { return Json(nullptr); }
+  Json TemplateOf(HandleId object) override { return SavedTemplateRef(object); }
+};
+
+}  // namespace
+
+// --- References to templates and to objects inside them ---
+
+std::string TemplateObjectId(const SceneObject& templateRoot, const SceneObject& object) {
+  std::vector<const SceneObject*> order;
+  WalkTree(templateRoot, order);
+  SaveIds ids;
+  const std::vector<std::string> objectIds = AssignIds(ids, order);
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] == &object) return objectIds[i];
+  return {};
+}
+
+SceneObject* FindTemplateObject(const SceneObject& templateRoot, std::string_view id) {
+  std::vector<const SceneObject*> order;
+  WalkTree(templateRoot, order);
+  SaveIds ids;
+  const std::vector<std::string> objectIds = AssignIds(ids, order);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (objectIds[i] == id) {
+      return static_cast<SceneObject*>(
+          HandleTable::Get().Resolve(order[i]->handle(), HandleTable::Kind::Object));
+    }
+  }
+  return nullptr;
+}
+
+Json SavedTemplateRef(HandleId object) {
+  auto* o =
+      static_cast<SceneObject*>(HandleTable::Get().Resolve(object, HandleTable::Kind::Object));
+  if (!o) return Json(nullptr);
+  const SceneObject* root = LoadedTemplateRootOf(*o);
+  if (!root) {
+    // A tree made by code may still name the file it was read from.
+    if (o->templatePath.empty()) return Json(nullptr);
+    Json out = Json::object();
+    out["template"] = o->templatePath;
+    return out;
+  }
+  Json out = Json::object();
+  out["template"] = root->templatePath;
+  if (root != o) out["object"] = TemplateObjectId(*root, *o);
+  return out;
+}
+
+// --- Scene trees ---
+
+std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObject*>& roots) {
+  std::vector<const SceneObject*> order;
+  for (const SceneObject* r : roots)
+    if (r) WalkTree(*r, order);
+
+  SaveIds ids;
+  const std::vector<std::string> objectIds = AssignIds(ids, order);
 
   std::unordered_set<const SceneObject*> saved(order.begin(), order.end());
   // Declared layers stay declared: a template the scene instances may use one by name.
@@ -137,6 +207,16 @@ std::string SaveSceneText(const Scene& scene) {
   for (const Transform* t : scene.roots())
     roots.push_back(&t->object());
   return SaveSceneText(scene, roots);
+}
+
+// --- Data records ---
+
+std::string SaveRecordText(const RecordType& type, const void* record) {
+  RecordSaveIds ids;
+  Json doc = Json::object();
+  doc["type"] = type.name;
+  doc["fields"] = type.save(record, ids);
+  return WriteCanonicalJson(doc);
 }
 
 }  // namespace tf

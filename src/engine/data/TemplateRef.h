@@ -1,7 +1,9 @@
 #pragma once
-// Template references: a field naming a template file, {"template": "templates/box.json"} or
-// null. The template is loaded once per path per scene and waits, inactive, under
-// Scene::templateRoot(); game code copies it with Scene::Instantiate(*ref.get()).
+// Template references: a field naming a template file, {"template": "templates/box.json"}, an
+// object inside one, {"template": "templates/robot.json", "object": "robot.arm"} (the id the
+// object has in that file), or null. The template is loaded once per path per scene and waits,
+// inactive, under Scene::templateRoot(); game code copies the named object and its subtree with
+// Scene::Instantiate(*ref.get()).
 #include <string>
 
 #include "engine/data/JsonFwd.h"

@@ -79,6 +79,10 @@ class Scene {
 
   // A hidden, inactive root under which loaded templates wait to be instanced.
   Transform& templateRoot();
+  // Whether t is that root (false while the scene has none; asking makes none).
+  bool IsTemplateRoot(const Transform& t) const {
+    return templateRoot_ && &templateRoot_->transform() == &t;
+  }
 
   // User layers (index -> name) that scene files loaded into this scene declare, so saving
   // writes each declaration back even when only a template, or nothing, uses it.
