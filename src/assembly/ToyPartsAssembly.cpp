@@ -1,6 +1,14 @@
+// The parts layout record: its description, and the authoring steps the editing tool runs on
+// it (the build from the model template, the graph update, the check that it can be finished).
 #include "assembly/ToyPartsAssembly.h"
 
+#include <algorithm>
+
+#include "assembly/LayoutCheck.h"
+#include "core/Log.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tf {
 
@@ -15,12 +23,149 @@ void ToyPartsSet::Part::Describe(TypeBuilder<Part>& b) {
       .Field("isValid", &Part::isValid);
 }
 
+void ToyPartsAssembly::Rec::Describe(TypeBuilder<Rec>& b) {
+  b.Field("key", &Rec::key).Field("value", &Rec::value);
+}
+
 void ToyPartsAssembly::Describe(TypeBuilder<ToyPartsAssembly>& b) {
   b.Field("parts", &ToyPartsAssembly::parts)
       .Field("rootIdx", &ToyPartsAssembly::rootIdx)
       .Field("order", &ToyPartsAssembly::order)
+      .Field("prefab", &ToyPartsAssembly::prefab)
       .Field("origin", &ToyPartsAssembly::origin)
-      .Field("rotation", &ToyPartsAssembly::rotation);
+      .Field("rotation", &ToyPartsAssembly::rotation)
+      .Field("build", &ToyPartsAssembly::build)
+      .Field("update", &ToyPartsAssembly::update)
+      .Field("recs", &ToyPartsAssembly::recs);
+}
+
+void ToyPartsAssembly::OnValidate() {
+  if (build) {
+    build = false;
+    BuildFromPrefab();
+  }
+  if (update) {
+    update = false;
+    UpdateGraph();
+  }
+  std::vector<std::string> names(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i)
+    names[i] = PartLabel(i);
+  for (const std::string& problem : LayoutFinishProblems(*this, names))
+    Log::Warning("The assembly stage can never finish this layout: {0}", problem);
+}
+
+std::string ToyPartsAssembly::PartLabel(size_t i) const {
+  for (const Rec& r : recs)
+    if (r.value >= 0 && static_cast<size_t>(r.value) == i) return r.key;
+  return "part " + std::to_string(i);
+}
+
+namespace {
+// Virtual cameras on o and on those of its descendants that are active below o (the model
+// template waits inactive, so activity is judged from the template's own flags).
+int CountVirtualCameras(const SceneObject& o, bool isTop) {
+  if (!isTop && !o.activeSelf()) return 0;
+  int n = static_cast<int>(o.GetComponents<VirtualCamera>().size());
+  for (const Transform* t : o.transform().children())
+    n += CountVirtualCameras(t->object(), false);
+  return n;
+}
+}  // namespace
+
+void ToyPartsAssembly::BuildFromPrefab() {
+  const SceneObject* model = prefab.get();
+  if (!model) {
+    Log::Error("BuildFromPrefab: no model template (prefab) is set");
+    return;
+  }
+  // Camera children come after the part children and are left out.
+  const std::vector<Transform*>& children = model->transform().children();
+  const int cameras = CountVirtualCameras(*model, true);
+  const int n = static_cast<int>(children.size()) - cameras;
+  if (n < 0) {
+    Log::Error(
+        "BuildFromPrefab: the model template \"{0}\" has {1} children but {2} virtual "
+        "cameras",
+        model->name(), children.size(), cameras);
+    return;
+  }
+  recs.assign(static_cast<size_t>(n), Rec{});
+  parts.assign(static_cast<size_t>(n), Part{});
+  for (int i = 0; i < n; ++i) {
+    const SceneObject& child = children[static_cast<size_t>(i)]->object();
+    Part& p = parts[static_cast<size_t>(i)];
+    p.prefab.root = Ref<SceneObject>::FromId(child.handle());
+    p.position = child.transform().localPosition();
+    p.rotation = child.transform().localRotation();
+    p.isValid = true;
+    recs[static_cast<size_t>(i)] = Rec{child.name(), i};
+  }
+}
+
+void ToyPartsAssembly::UpdateGraph() {
+  if (!partsReg) {
+    std::unordered_map<std::string, int32_t> reg;
+    reg.reserve(recs.size());
+    for (size_t k = 0; k < recs.size(); ++k) {
+      if (!reg.emplace(recs[k].key, recs[k].value).second) {
+        Log::Error("UpdateGraph: the part name \"{0}\" is registered twice (recs entry {1})",
+                   recs[k].key, k);
+        return;
+      }
+    }
+    partsReg = std::move(reg);
+  }
+  const auto n = static_cast<int32_t>(parts.size());
+
+  // Parent names to indices, each index once, in the order of the names.
+  for (int32_t i = 0; i < n; ++i) {
+    Part& p = parts[static_cast<size_t>(i)];
+    std::vector<int32_t> ids;
+    for (const std::string& name : p.parents) {
+      auto it = partsReg->find(name);
+      if (it == partsReg->end()) {
+        Log::Error(
+            "UpdateGraph: part {0} (\"{1}\") names the parent \"{2}\", which is no part's "
+            "name",
+            i, PartLabel(static_cast<size_t>(i)), name);
+        return;
+      }
+      if (std::find(ids.begin(), ids.end(), it->second) == ids.end()) ids.push_back(it->second);
+    }
+    p.parentIds = std::move(ids);
+  }
+
+  // Child lists, ascending.
+  for (Part& p : parts)
+    p.childsId.clear();
+  for (int32_t i = 0; i < n; ++i) {
+    for (int32_t parent : parts[static_cast<size_t>(i)].parentIds) {
+      if (parent >= 0 && parent < n) parts[static_cast<size_t>(parent)].childsId.push_back(i);
+    }
+  }
+
+  int32_t root = -1;
+  for (int32_t i = 0; i < n && root < 0; ++i)
+    if (parts[static_cast<size_t>(i)].parents.empty()) root = i;
+  if (root < 0) {
+    Log::Error("UpdateGraph: every part names a parent, so there is no root (stand)");
+    return;
+  }
+  rootIdx = root;
+
+  // The index order, with a parent pulled forward to just after its first child.
+  std::vector<int32_t> list;
+  auto add = [&list](int32_t i) {
+    if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    add(i);
+    for (int32_t parent : parts[static_cast<size_t>(i)].parentIds)
+      add(parent);
+  }
+  list.erase(std::remove(list.begin(), list.end(), rootIdx), list.end());
+  order = std::move(list);
 }
 
 }  // namespace tf

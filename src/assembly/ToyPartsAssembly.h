@@ -7,11 +7,15 @@
 // root's index, the order in which the other parts are offered, and the pose of the assembled
 // model's root under the assembly manager.
 //
-// The authoring steps that fill the record from a model template and resolve the graph
-// (BuildFromPrefab, UpdateGraph, with their request flags and name registry) come with the
-// parts layout's editing support.
+// Two authoring steps fill the record while it is edited (the editing tool's validation step,
+// never in play): `build` takes the part list from the template of the whole model (one part
+// per direct child, named as the child), `update` resolves each part's parent names into
+// indices and derives the child lists, the root and the offering order. The step then warns
+// about layouts that could never be finished (LayoutCheck.h).
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Quat.h"
@@ -29,9 +33,9 @@ struct ToyPartsSet {
     Quat rotation = kQuatIdentity;     // local rotation in the assembled model
     Vec3 upInGroup{0, 0, 0};           // up direction of the i-th offered slot (see the manager)
     std::vector<std::string> parents;  // names of the parts it attaches onto
-    std::vector<int32_t> parentIds;    // their indices in `parts`
-    std::vector<int32_t> childsId;     // indices of the parts attaching onto this one
-    bool isValid = false;
+    std::vector<int32_t> parentIds;    // their indices in `parts`, each once
+    std::vector<int32_t> childsId;     // indices of the parts attaching onto this one, ascending
+    bool isValid = false;              // set on every part the build makes
 
     static void Describe(TypeBuilder<Part>& b);
   };
@@ -40,12 +44,40 @@ struct ToyPartsSet {
 };
 
 struct ToyPartsAssembly : ToyPartsSet {
+  // One entry of the stored name registry: a part's name and its index.
+  struct Rec {
+    std::string key;
+    int32_t value = 0;
+
+    static void Describe(TypeBuilder<Rec>& b);
+  };
+
   int32_t rootIdx = 0;            // the stand: the lowest index without parents
   std::vector<int32_t> order;     // every other index, in the order the parts are offered
   Vec3 origin{0, 0, 0};           // local position of the model's root under the manager
   Quat rotation = kQuatIdentity;  // local rotation of that root
 
   static void Describe(TypeBuilder<ToyPartsAssembly>& b);
+
+  // The editing tool's validation step: a set `build` is cleared and the part list rebuilt
+  // from the model template; then a set `update` is cleared and the graph updated. Errors stop
+  // a step and are logged; finally the layout is checked and every problem that would keep
+  // the stage from finishing is logged as a warning.
+  void OnValidate();
+
+ private:
+  void BuildFromPrefab();
+  void UpdateGraph();
+  // "Name" (part i) for messages.
+  std::string PartLabel(size_t i) const;
+
+  TemplateRef prefab;  // the template of the whole model: its direct children are the parts
+  bool build = false;
+  bool update = false;
+  std::vector<Rec> recs;  // one entry per part the build made
+  // The name registry in memory, made from `recs` by the first update after loading; never
+  // stored.
+  std::optional<std::unordered_map<std::string, int32_t>> partsReg;
 };
 
 }  // namespace tf
