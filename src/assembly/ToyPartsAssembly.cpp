@@ -40,14 +40,17 @@ void ToyPartsAssembly::Describe(TypeBuilder<ToyPartsAssembly>& b) {
 }
 
 void ToyPartsAssembly::OnValidate() {
+  bool ok = true;
   if (build) {
     build = false;
-    BuildFromPrefab();
+    ok = BuildFromPrefab();
   }
   if (update) {
     update = false;
-    UpdateGraph();
+    ok = UpdateGraph() && ok;
   }
+  // A step that stopped half-way leaves the graph inconsistent; its error says what to fix.
+  if (!ok) return;
   std::vector<std::string> names(parts.size());
   for (size_t i = 0; i < parts.size(); ++i)
     names[i] = PartLabel(i);
@@ -73,11 +76,11 @@ int CountVirtualCameras(const SceneObject& o, bool isTop) {
 }
 }  // namespace
 
-void ToyPartsAssembly::BuildFromPrefab() {
+bool ToyPartsAssembly::BuildFromPrefab() {
   const SceneObject* model = prefab.get();
   if (!model) {
     Log::Error("BuildFromPrefab: no model template (prefab) is set");
-    return;
+    return false;
   }
   // Camera children come after the part children and are left out.
   const std::vector<Transform*>& children = model->transform().children();
@@ -88,7 +91,7 @@ void ToyPartsAssembly::BuildFromPrefab() {
         "BuildFromPrefab: the model template \"{0}\" has {1} children but {2} virtual "
         "cameras",
         model->name(), children.size(), cameras);
-    return;
+    return false;
   }
   recs.assign(static_cast<size_t>(n), Rec{});
   parts.assign(static_cast<size_t>(n), Part{});
@@ -101,9 +104,10 @@ void ToyPartsAssembly::BuildFromPrefab() {
     p.isValid = true;
     recs[static_cast<size_t>(i)] = Rec{child.name(), i};
   }
+  return true;
 }
 
-void ToyPartsAssembly::UpdateGraph() {
+bool ToyPartsAssembly::UpdateGraph() {
   if (!partsReg) {
     std::unordered_map<std::string, int32_t> reg;
     reg.reserve(recs.size());
@@ -111,7 +115,7 @@ void ToyPartsAssembly::UpdateGraph() {
       if (!reg.emplace(recs[k].key, recs[k].value).second) {
         Log::Error("UpdateGraph: the part name \"{0}\" is registered twice (recs entry {1})",
                    recs[k].key, k);
-        return;
+        return false;
       }
     }
     partsReg = std::move(reg);
@@ -129,7 +133,7 @@ void ToyPartsAssembly::UpdateGraph() {
             "UpdateGraph: part {0} (\"{1}\") names the parent \"{2}\", which is no part's "
             "name",
             i, PartLabel(static_cast<size_t>(i)), name);
-        return;
+        return false;
       }
       if (std::find(ids.begin(), ids.end(), it->second) == ids.end()) ids.push_back(it->second);
     }
@@ -150,7 +154,7 @@ void ToyPartsAssembly::UpdateGraph() {
     if (parts[static_cast<size_t>(i)].parents.empty()) root = i;
   if (root < 0) {
     Log::Error("UpdateGraph: every part names a parent, so there is no root (stand)");
-    return;
+    return false;
   }
   rootIdx = root;
 
@@ -166,6 +170,7 @@ void ToyPartsAssembly::UpdateGraph() {
   }
   list.erase(std::remove(list.begin(), list.end(), rootIdx), list.end());
   order = std::move(list);
+  return true;
 }
 
 }  // namespace tf

@@ -61,13 +61,14 @@ struct ToyPartsAssembly : ToyPartsSet {
 
   // The editing tool's validation step: a set `build` is cleared and the part list rebuilt
   // from the model template; then a set `update` is cleared and the graph updated. Errors stop
-  // a step and are logged; finally the layout is checked and every problem that would keep
-  // the stage from finishing is logged as a warning.
+  // a step and are logged; when no step failed the layout is then checked and every problem
+  // that would keep the stage from finishing is logged as a warning.
   void OnValidate();
 
  private:
-  void BuildFromPrefab();
-  void UpdateGraph();
+  // Each returns false when it stopped with an error.
+  bool BuildFromPrefab();
+  bool UpdateGraph();
   // "Name" (part i) for messages.
   std::string PartLabel(size_t i) const;
 
