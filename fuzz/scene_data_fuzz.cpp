@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the scene-file loader, with every game and engine component and the
 // render-asset readers (materials, shader declarations, size-limited textures) registered as
 // in the game. Every input must be either refused with an error line or loaded; a loaded scene must
-// save, and the saved text must load again and save to the same bytes.
+// save, and the saved text must load again and save to the same bytes. An input naming a
+// registered record type is also read as a record file the way the editing tool reads one: loaded,
+// validated, saved, and the saved text must load and save to the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "app/Registration.h"
 #include "core/Log.h"
 #include "engine/data/AssetRef.h"
+#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
@@ -169,10 +172,50 @@ const AssetStore& Store() {
 }  // namespace
 }  // namespace tf
 
+namespace tf {
+namespace {
+// The editing tool's round of a record file: load, validate, save, load the saved text again.
+void RecordRound(const AssetStore& store, std::string_view text) {
+  Json doc;
+  std::string at, why;
+  if (!ParseJson(text, doc, at, why) || !doc.is_object() || !doc.contains("type") ||
+      !doc["type"].is_string())
+    return;
+  const RecordType* type = RecordRegistry::Get().Find(doc["type"].get_ref<const std::string&>());
+  if (!type) return;
+  std::string saved;
+  {
+    Scene scene(false);
+    RecordLoadResult r = LoadRecordText(scene, store, *type, text, "fuzz.json");
+    if (!r.ok) {
+      if (r.error.empty() || r.error.find('\n') != std::string::npos) std::abort();
+      if (!scene.AllObjects().empty()) std::abort();  // a refused load leaves nothing behind
+      return;
+    }
+    if (type->validate) type->validate(r.record.get());
+    saved = SaveRecordText(*type, r.record.get());
+  }
+  Scene again(false);
+  RecordLoadResult r = LoadRecordText(again, store, *type, saved, "saved.json");
+  if (!r.ok) {
+    std::fprintf(stderr, "saved record does not load: %s\n%s", r.error.c_str(), saved.c_str());
+    std::abort();
+  }
+  const std::string resaved = SaveRecordText(*type, r.record.get());
+  if (resaved != saved) {
+    std::fprintf(stderr, "saved record changed on a second round:\n%s\n---\n%s", saved.c_str(),
+                 resaved.c_str());
+    std::abort();
+  }
+}
+}  // namespace
+}  // namespace tf
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tf;
   const AssetStore& store = Store();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  RecordRound(store, text);
   Layers::ResetUserLayers();
   std::string saved;
   {

@@ -119,9 +119,9 @@ TEST_F(EditRecordsTest, AStepThatStopsWithAnErrorFailsTheFileAndLeavesItUnwritte
   EditToolRun run = RunEditTool(root, {file});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.empty());
-  EXPECT_EQ(run.err, std::vector<std::string>{file +
-                                              ": UpdateGraph: part 4 (\"Hat\") names the parent "
-                                              "\"Haed\", which is no part's name"});
+  EXPECT_EQ(run.err,
+            std::vector<std::string>{file + ": UpdateGraph: part 4 (\"Hat\") names the parent "
+                                            "\"Haed\", which is no part's name"});
   EXPECT_EQ(Read(root / file), before);
 }
 
@@ -131,12 +131,12 @@ TEST_F(EditRecordsTest, AFileOfNoKnownKindIsNamedPlainly) {
     const char* error;  // after "FILE: "
   };
   const Case cases[] = {
-      {R"({"fields": {}})", "not a scene, template or data record (expected \"objects\" or \"type\")"},
+      {R"({"fields": {}})",
+       "not a scene, template or data record (expected \"objects\" or \"type\")"},
       {R"([1, 2])", "not a scene, template or data record (expected \"objects\" or \"type\")"},
       {R"({"type": 3})", "/type: expected the record type's name, got a number"},
       {R"({"type": "LevelDat", "fields": {}})", "/type: unknown record type \"LevelDat\" (known: "},
-      {R"({"type": "LevelData", "fields": {"money": 1}})",
-       "/fields/money: unknown field"},
+      {R"({"type": "LevelData", "fields": {"money": 1}})", "/fields/money: unknown field"},
       {R"({"type": "LevelData", "extra": 1})", "/extra: unknown key"},
       {"{\"type\": ", "parse error"},
   };

@@ -68,7 +68,8 @@ TEST(LayoutCheck, NamesEveryPartThatCouldNeverBeAttached) {
       {"an order that leaves a part out and lists another twice",
        Layout({{}, {0}, {0}}, 0, {1, 1}),
        {"the order never offers \"Wheel\"", "the order lists \"Body\" (listed twice)"}},
-      {"a single part", Layout({{}}, 0, {}),
+      {"a single part",
+       Layout({{}}, 0, {}),
        {"a layout needs at least two parts (the stand and one to offer), this one has 1"}},
   };
   for (const Case& c : cases) {

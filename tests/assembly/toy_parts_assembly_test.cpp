@@ -53,9 +53,9 @@ class PartsLayoutTest : public ::testing::Test {
   ToyPartsAssembly& Load(const std::string& fields) {
     const RecordType* type = RecordRegistry::Get().Find("ToyPartsAssembly");
     EXPECT_NE(type, nullptr);
-    RecordLoadResult r = LoadRecordText(
-        scene, store, *type, R"({"type": "ToyPartsAssembly", "fields": )" + fields + "}",
-        "layouts/test.json");
+    RecordLoadResult r = LoadRecordText(scene, store, *type,
+                                        R"({"type": "ToyPartsAssembly", "fields": )" + fields + "}",
+                                        "layouts/test.json");
     EXPECT_TRUE(r.ok) << r.error;
     held = r.ok ? r.record : std::make_shared<ToyPartsAssembly>();
     return *static_cast<ToyPartsAssembly*>(held.get());
@@ -99,7 +99,11 @@ TEST_F(PartsLayoutTest, TheUpdateResolvesParentsIntoTheGraphTheRootAndTheOrder) 
   };
   const Case cases[] = {
       {"a stand with a body, a wheel, a head and a hat",
-       {{"Base", {}}, {"Body", {"Base"}}, {"Wheel", {"Body"}}, {"Head", {"Body"}}, {"Hat", {"Head"}}},
+       {{"Base", {}},
+        {"Body", {"Base"}},
+        {"Wheel", {"Body"}},
+        {"Head", {"Body"}},
+        {"Hat", {"Head"}}},
        {{}, {0}, {1}, {1}, {3}},
        {{1}, {2, 3}, {}, {4}, {}},
        0,
@@ -229,7 +233,8 @@ TEST_F(PartsLayoutTest, ABadRegistryIsNotKeptSoTheNextUpdateReadsTheFixedOne) {
   LogCapture log;
   layout.OnValidate();
   ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-  Set(layout, R"({"update": true, "recs": [{"key": "Base", "value": 0}, {"key": "Body", "value": 1}]})");
+  Set(layout,
+      R"({"update": true, "recs": [{"key": "Base", "value": 0}, {"key": "Body", "value": 1}]})");
   layout.OnValidate();
   EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "no new error";
   EXPECT_EQ(ParentIds(layout), (std::vector<Ids>{{}, {0}}));

@@ -8,6 +8,9 @@
 #include <sstream>
 
 #include "core/FileSizeLimit.h"
+#include "core/Log.h"
+#include "engine/data/Json.h"
+#include "engine/data/RecordRef.h"
 #include "engine/data/SceneEdit.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
@@ -48,6 +51,33 @@ struct EditSpawner : Component {
   static void Describe(TypeBuilder<EditSpawner>& b) { b.Field("prefab", &EditSpawner::prefab); }
 };
 
+// A record with a validation step: a set refresh flag doubles count and is cleared; a negative
+// count is an error, a zero count a warning.
+struct EditTally {
+  int count = 1;
+  bool refresh = false;
+  void OnValidate() {
+    if (count < 0) Log::Error("count below zero");
+    if (count == 0) Log::Warning("count is zero");
+    if (refresh) {
+      refresh = false;
+      count *= 2;
+    }
+  }
+  static void Describe(TypeBuilder<EditTally>& b) {
+    b.Field("count", &EditTally::count).Field("refresh", &EditTally::refresh);
+  }
+};
+
+// The same fields without a validation step.
+struct EditPlainTally {
+  int count = 1;
+  bool refresh = false;
+  static void Describe(TypeBuilder<EditPlainTally>& b) {
+    b.Field("count", &EditPlainTally::count).Field("refresh", &EditPlainTally::refresh);
+  }
+};
+
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -61,6 +91,8 @@ class SceneEditTest : public ::testing::Test {
     ComponentRegistry::Get().Register<EditFiller>("EditFiller");
     ComponentRegistry::Get().Register<EditPartner>("EditPartner");
     ComponentRegistry::Get().Register<EditSpawner>("EditSpawner");
+    RecordRegistry::Get().Register<EditTally>("EditTally");
+    RecordRegistry::Get().Register<EditPlainTally>("EditPlainTally");
     Layers::ResetUserLayers();
     root =
         fs::temp_directory_path() /
@@ -101,6 +133,70 @@ TEST_F(SceneEditTest, ValidationRewritesAChangedFileThenLeavesItAlone) {
   EXPECT_FALSE(second.changed);
   EXPECT_EQ(ReadFile(root / "scenes/level.json"), written);
   EXPECT_EQ(fs::last_write_time(root / "scenes/level.json"), stamp) << "not written again";
+}
+
+TEST_F(SceneEditTest, ARecordsValidationStepRunsAndItsFileIsRewrittenCanonically) {
+  fs::create_directories(root / "records");
+  struct Case {
+    const char* type;
+    const char* fields;
+    bool ok, changed;
+    const char* written;  // the file afterwards: its fields
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"EditTally",
+       R"({"count": 3, "refresh": true})",
+       true,
+       true,
+       R"({"count": 6, "refresh": false})",
+       {}},
+      {"EditTally",
+       R"({"count": 0})",
+       true,
+       true,
+       R"({"count": 0, "refresh": false})",
+       {"count is zero"}},
+      {"EditPlainTally",
+       R"({"count": 3, "refresh": true})",
+       true,
+       true,
+       R"({"count": 3, "refresh": true})",
+       {}},
+      {"EditTally",
+       R"({"count": -1, "refresh": true})",
+       false,
+       false,
+       nullptr,
+       {"count below zero"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.fields);
+    const std::string text =
+        std::string(R"({"type": ")") + c.type + R"(", "fields": )" + c.fields + "}";
+    std::ofstream(root / "records/tally.json", std::ios::binary) << text;
+    AssetStore store(root);
+    EditResult r = ValidateDataFile(store, "records/tally.json");
+    EXPECT_EQ(r.ok, c.ok) << r.error;
+    EXPECT_EQ(r.changed, c.changed);
+    std::vector<std::string> logged;
+    for (const LogLine& line : r.log)
+      logged.push_back(line.text);
+    EXPECT_EQ(logged, c.log);
+    const std::string after = ReadFile(root / "records/tally.json");
+    if (!c.written) {
+      EXPECT_EQ(r.error, "records/tally.json: count below zero");
+      EXPECT_EQ(after, text) << "a failed step leaves the file unwritten";
+      continue;
+    }
+    EXPECT_EQ(Json::parse(after), Json::parse(std::string(R"({"type": ")") + c.type +
+                                              R"(", "fields": )" + c.written + "}"));
+    // The written text is canonical: a second pass leaves it byte for byte.
+    EditResult again = ValidateDataFile(store, "records/tally.json");
+    EXPECT_TRUE(again.ok) << again.error;
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(ReadFile(root / "records/tally.json"), after);
+  }
 }
 
 TEST_F(SceneEditTest, ABadFileIsReportedAndLeftUntouched) {

@@ -81,9 +81,9 @@ TEST_F(TemplateObjectRefTest, AnObjectInsideATemplateIsLoadedInstancedAndSavedBa
 
 TEST_F(TemplateObjectRefTest, TheRootNamedByItsIdIsSavedAsTheTemplateItself) {
   Scene scene(false);
-  LoadResult r = LoadSceneText(
-      scene, store, Shelf(R"({"template": "templates/arm_rig.json", "object": "rig"})"),
-      "scenes/shelf.json");
+  LoadResult r = LoadSceneText(scene, store,
+                               Shelf(R"({"template": "templates/arm_rig.json", "object": "rig"})"),
+                               "scenes/shelf.json");
   ASSERT_TRUE(r.ok) << r.error;
   const Json saved = Json::parse(SaveSceneText(scene, {r.roots[0]}));
   EXPECT_EQ(saved["objects"][0]["components"][0]["fields"]["prefabs"][0],
