@@ -16,7 +16,8 @@ struct Layout {
   size_t size() const { return data.parts.size(); }
   bool Valid(int32_t i) const { return i >= 0 && static_cast<size_t>(i) < size(); }
   std::string Name(size_t i) const {
-    return "\"" + (i < names.size() ? names[i] : "part " + std::to_string(i)) + "\"";
+    if (i < names.size() && !names[i].empty()) return "\"" + names[i] + "\"";
+    return "parts[" + std::to_string(i) + "]";
   }
   // The parts whose child lists hold i: what the stage attaches i onto.
   std::vector<size_t> ParentsOf(size_t i) const {

@@ -13,7 +13,8 @@ namespace tf {
 // The group size the assembly manager uses unless its scene data says otherwise.
 inline constexpr int kDefaultAssemblyGroupSize = 4;
 
-// One line per problem, naming the parts by names[index] (or "part N" past its end): a layout
+// One line per problem, naming the parts by names[index] (or "parts[N]" where that is empty or
+// past the end): a layout
 // with fewer than two parts, a root that is no part, an order that does not list every other
 // part once, a second part without parents, a part that no chain of parents joins to the root,
 // and a part offered in a group before any of its parents can be in place. Empty when the

@@ -53,15 +53,15 @@ void ToyPartsAssembly::OnValidate() {
   if (!ok) return;
   std::vector<std::string> names(parts.size());
   for (size_t i = 0; i < parts.size(); ++i)
-    names[i] = PartLabel(i);
+    names[i] = PartName(i);
   for (const std::string& problem : LayoutFinishProblems(*this, names))
     Log::Warning("The assembly stage can never finish this layout: {0}", problem);
 }
 
-std::string ToyPartsAssembly::PartLabel(size_t i) const {
+std::string ToyPartsAssembly::PartName(size_t i) const {
   for (const Rec& r : recs)
     if (r.value >= 0 && static_cast<size_t>(r.value) == i) return r.key;
-  return "part " + std::to_string(i);
+  return {};
 }
 
 namespace {
@@ -129,10 +129,9 @@ bool ToyPartsAssembly::UpdateGraph() {
     for (const std::string& name : p.parents) {
       auto it = partsReg->find(name);
       if (it == partsReg->end()) {
-        Log::Error(
-            "UpdateGraph: part {0} (\"{1}\") names the parent \"{2}\", which is no part's "
-            "name",
-            i, PartLabel(static_cast<size_t>(i)), name);
+        const std::string partName = PartName(static_cast<size_t>(i));
+        Log::Error("UpdateGraph: parts[{0}]{1} names the parent \"{2}\", which is no part's name",
+                   i, partName.empty() ? std::string() : " (\"" + partName + "\")", name);
         return false;
       }
       if (std::find(ids.begin(), ids.end(), it->second) == ids.end()) ids.push_back(it->second);

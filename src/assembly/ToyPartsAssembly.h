@@ -69,8 +69,8 @@ struct ToyPartsAssembly : ToyPartsSet {
   // Each returns false when it stopped with an error.
   bool BuildFromPrefab();
   bool UpdateGraph();
-  // "Name" (part i) for messages.
-  std::string PartLabel(size_t i) const;
+  // The name recs gives part i, or empty.
+  std::string PartName(size_t i) const;
 
   TemplateRef prefab;  // the template of the whole model: its direct children are the parts
   bool build = false;

@@ -120,7 +120,7 @@ TEST_F(EditRecordsTest, AStepThatStopsWithAnErrorFailsTheFileAndLeavesItUnwritte
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.empty());
   EXPECT_EQ(run.err,
-            std::vector<std::string>{file + ": UpdateGraph: part 4 (\"Hat\") names the parent "
+            std::vector<std::string>{file + ": UpdateGraph: parts[4] (\"Hat\") names the parent "
                                             "\"Haed\", which is no part's name"});
   EXPECT_EQ(Read(root / file), before);
 }

@@ -81,7 +81,7 @@ TEST(LayoutCheck, NamesEveryPartThatCouldNeverBeAttached) {
 TEST(LayoutCheck, PartsWithoutARegisteredNameAreNamedByIndex) {
   const ToyPartsAssembly l = Layout({{}, {0}, {}}, 0, {1, 2});
   EXPECT_EQ(LayoutFinishProblems(l, {"Base"}),
-            std::vector<std::string>{"\"part 2\" has no parents: only the root \"Base\" may have "
+            std::vector<std::string>{"parts[2] has no parents: only the root \"Base\" may have "
                                      "none, so it can never be attached"});
 }
 

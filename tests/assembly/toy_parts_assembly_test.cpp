@@ -22,13 +22,13 @@ namespace {
 
 using Ids = std::vector<int32_t>;
 
-struct PartSpec {
+struct PartEntry {
   std::string name;
   std::vector<std::string> parents;
 };
 
 // A layout whose parts have the given names (registered in recs) and parents.
-std::string LayoutFields(const std::vector<PartSpec>& specs, const std::string& extra = "") {
+std::string LayoutFields(const std::vector<PartEntry>& specs, const std::string& extra = "") {
   Json parts = Json::array(), recs = Json::array();
   for (size_t i = 0; i < specs.size(); ++i) {
     Json p = Json::object();
@@ -92,7 +92,7 @@ class PartsLayoutTest : public ::testing::Test {
 TEST_F(PartsLayoutTest, TheUpdateResolvesParentsIntoTheGraphTheRootAndTheOrder) {
   struct Case {
     const char* what;
-    std::vector<PartSpec> parts;
+    std::vector<PartEntry> parts;
     std::vector<Ids> parentIds, childsId;
     int32_t rootIdx;
     Ids order;
@@ -171,7 +171,7 @@ constexpr const char* kStale = R"("rootIdx": 3, "order": [9, 8])";
 TEST_F(PartsLayoutTest, AnUpdateThatMeetsBadDataStopsAndKeepsWhatItHasNotReached) {
   struct Case {
     const char* what;
-    std::vector<PartSpec> parts;
+    std::vector<PartEntry> parts;
     const char* recs;  // replaces the registry made from the names when set
     const char* error;
     std::vector<Ids> parentIds, childsId;  // after the failed step
@@ -191,7 +191,7 @@ TEST_F(PartsLayoutTest, AnUpdateThatMeetsBadDataStopsAndKeepsWhatItHasNotReached
       {"a parent that is no part",
        {{"Base", {}}, {"Body", {"Base"}}, {"Hat", {"Bodyy"}}},
        nullptr,
-       "UpdateGraph: part 2 (\"Hat\") names the parent \"Bodyy\", which is no part's name",
+       "UpdateGraph: parts[2] (\"Hat\") names the parent \"Bodyy\", which is no part's name",
        {{}, {0}, {5}},
        stale,
        3,
