@@ -1,9 +1,12 @@
 #include "paint/ModelPaintManager.h"
 
 #include "core/Log.h"
+#include "engine/cameras/Camera.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "flow/LevelData.h"
+#include "ui/GUIManager.h"
 
 namespace tf {
 
@@ -33,6 +36,31 @@ void ModelPaintManager::Initialize(const LevelData& level) {
   modelPosDone = level.paintingDonePos;
   SetEnabled(true);
   currentPartId = -1;
+  model->SetActive(false);
+  StartRoutine(AnimateBegining());
+}
+
+Routine ModelPaintManager::AnimateBegining() {
+  float time = 0.0f;
+  const Camera* cam = Camera::main();
+  Ref<Transform> modelOld;
+  if (cam && cam->transform().childCount() > 0) modelOld = cam->transform().GetChild(0);
+  if (modelOld) {
+    const Vec3 currentPos = modelOld->position();
+    const Quat currentRot = modelOld->rotation();
+    while (true) {
+      time += Time::deltaTime();
+      if (time >= 1.0f) break;
+      if (!modelOld) break;  // taken away meanwhile: nothing left to fly
+      modelOld->SetPositionAndRotation(currentPos + (modelPos - currentPos) * time,
+                                       Lerp(currentRot, modelRot, time));
+      co_await WaitNextFrame();
+    }
+    if (modelOld) scene().Destroy(&modelOld->object());
+  }
+  if (modelGo) modelGo->SetActive(true);
+  co_await WaitSeconds(0.1);
+  GUIManager::EnablePainting(true);
 }
 
 void ModelPaintManager::Done() {

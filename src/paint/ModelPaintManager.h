@@ -5,9 +5,12 @@
 // takes the painted model (GetModel) to the shop. There is one manager in the scene; it
 // publishes itself in `self` when it is created so the panels reach it statically.
 //
-// Choosing and painting parts, the parts' paint materials, the drag rotation and the intro and
-// finish flights come with the painting stage.
+// The intro flight (AnimateBegining) carries the toy the assembly stage left under the main
+// camera to the painting pose, swaps in the paintable model and shows the painting panel.
+// Choosing and painting parts, the parts' paint materials, the drag rotation and the finish
+// flight come with the painting stage.
 #include "core/Quat.h"
+#include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/data/TypeDesc.h"
@@ -30,8 +33,13 @@ class ModelPaintManager : public Component {
 
   static void Describe(TypeBuilder<ModelPaintManager>& b);
 
-  // Starts the painting stage for a level: makes its paintable model at the painting pose.
+  // Starts the painting stage for a level: makes its paintable model at the painting pose,
+  // hidden, and starts the intro flight.
   void Initialize(const LevelData& level);
+  // Flies the first child of the main camera (the assembled toy) to modelPos / modelRot over a
+  // second of game time and destroys it, then shows modelGo and, 0.1 s later, the painting
+  // panel. Without a child under the camera the model is shown at once.
+  Routine AnimateBegining();
   // The model of the current level (empty before the first Initialize).
   Ref<SceneObject> GetModel() const { return modelGo; }
   // Marks the stage complete and raises onComplete (the win panel's Done button).
