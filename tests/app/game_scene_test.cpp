@@ -1,7 +1,7 @@
 // The game's own scene (scenes/game.json), as the game binary opens it by default: it loads
 // without errors, every planned toy has its shelf and its level, every stage camera reports
 // when it goes live, a headless run of a few seconds hands the view to the first stage's camera
-// cleanly, and the bot unpacks the first toy and the flow moves on to painting it.
+// cleanly, and the bot unpacks and assembles the first toy and the flow moves on to painting it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,9 @@
 #include "app/Registration.h"
 #include "app/game/Autoplay.h"
 #include "app/game/GameRunner.h"
+#include "assembly/AssemblyManager.h"
+#include "assembly/ToyDropZone.h"
+#include "assembly/ToyPartsAssembly.h"
 #include "behaviours/RotateTo.h"
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
@@ -40,6 +43,7 @@
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "unpack/ToyPack.h"
+#include "unpack/ToyPartPinned.h"
 #include "unpack/ToyPartsFrame.h"
 #include "unpack/ToyPin.h"
 #include "vfx/VFXFullscreen.h"
@@ -59,9 +63,11 @@ struct PlannedToy {
   LevelData::Stage stages;
 };
 constexpr PlannedToy kToys[] = {
-    {"Robot", "templates/toys/robot.json", "Robot Frame", LevelData::Stage::Unpack},
+    {"Robot", "templates/toys/robot.json", "Robot Frame",
+     LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint},
     {"Duck", "templates/toys/duck.json", nullptr, LevelData::Stage::Paint},
-    {"Rocket", "templates/toys/rocket.json", nullptr, LevelData::Stage::Paint},
+    {"Rocket", "templates/toys/rocket.json", nullptr,
+     LevelData::Stage::Assemble | LevelData::Stage::Paint},
     {"Train", "templates/toys/train.json", nullptr, LevelData::Stage::Paint}};
 constexpr size_t kToyCount = sizeof(kToys) / sizeof(kToys[0]);
 
@@ -75,6 +81,42 @@ std::string Joined(const std::vector<std::string>& lines) {
 float AngleBetween(Quat a, Quat b) {
   const float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
   return 2.0f * std::acos(std::fmin(1.0f, d)) * 57.29578f;
+}
+
+// A layout the assembly stage can finish: one stand, every other part offered once, each part's
+// parents resolved, and every part with a template. The parts of a toy that is unpacked first
+// are the parts its frame holds: the robot freed from the frame is the robot that is built.
+void ExpectPlayableLayout(const LevelData& level, const PlannedToy& toy) {
+  ASSERT_TRUE(level.partsAssembly) << "a level that assembles names its parts layout";
+  const ToyPartsAssembly& layout = *level.partsAssembly;
+  ASSERT_GE(layout.parts.size(), 2u);
+  size_t roots = 0;
+  std::vector<int32_t> offered;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < layout.parts.size(); ++i) {
+    const ToyPartsSet::Part& part = layout.parts[i];
+    ASSERT_TRUE(part.prefab) << "part " << i;
+    names.push_back(part.prefab.get()->name());
+    EXPECT_EQ(part.parentIds.size(), part.parents.size()) << names.back();
+    if (part.parents.empty()) {
+      ++roots;
+      EXPECT_EQ(layout.rootIdx, static_cast<int32_t>(i));
+    } else {
+      offered.push_back(static_cast<int32_t>(i));
+    }
+  }
+  EXPECT_EQ(roots, 1u);
+  std::vector<int32_t> order = layout.order;
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(order, offered);
+  if (!toy.frame) return;
+  for (const TemplateRef& frameRef : level.frames) {
+    const ToyPartsFrame* frame = frameRef.get()->GetComponent<ToyPartsFrame>();
+    ASSERT_NE(frame, nullptr);
+    for (const Ref<ToyPartPinned>& pinned : frame->parts)
+      EXPECT_NE(std::find(names.begin(), names.end(), pinned->name()), names.end())
+          << pinned->name() << " comes out of the frame but is never built";
+  }
 }
 
 class GameSceneTest : public ::testing::Test {
@@ -167,6 +209,8 @@ TEST_F(GameSceneTest, EveryLevelNamesItsStagesItsModelAndTheFramesItUnpacks) {
     // The painting stage, which follows unpacking too, makes the toy's own model.
     ASSERT_TRUE(level.paintable);
     EXPECT_EQ(level.paintable.get()->name(), toy.name);
+
+    if (level.Has(LevelData::Stage::Assemble)) ExpectPlayableLayout(level, toy);
 
     if (!toy.frame) {
       EXPECT_TRUE(level.frames.empty());
@@ -318,30 +362,44 @@ TEST_F(GameSceneTest, TheOpeningShowsTheFirstStageAndNoOtherCameraGoesLive) {
   EXPECT_EQ(live, (std::vector<std::pair<std::string, uint64_t>>{{"Unpack VC", 2}}));
 }
 
-TEST_F(GameSceneTest, TheBotUnpacksTheFirstToyAndTheFlowMovesOnToPaintingIt) {
+TEST_F(GameSceneTest, TheBotUnpacksAndAssemblesTheRobotAndTheFlowMovesOnToPaintingIt) {
   LogCapture log;
-  GameOptions options = Headless(720);  // the intro ends near 6.5 s, the last part near 11.3 s
+  // The unpacking ends near 10 s, the assembly near 30 s; painting starts with the intro flight.
+  GameOptions options = Headless(1950);
   options.autoplay = true;
   GameRunner runner(options);
   ASSERT_TRUE(runner.Start());
   ASSERT_EQ(runner.Run(), 0);
 
   ASSERT_NE(runner.autoplay(), nullptr);
-  EXPECT_EQ(runner.autoplay()->finishedStages(), std::vector<std::string>{"Unpack"});
+  EXPECT_EQ(runner.autoplay()->finishedStages(), (std::vector<std::string>{"Unpack", "Assemble"}));
   EXPECT_GE(runner.autoplay()->taps(), 10) << "one tap per pin of the robot frame";
   EXPECT_EQ(log.Count("autoplay: Unpack finished"), 1u);
+  EXPECT_EQ(log.Count("autoplay: Assemble finished"), 1u);
+  // Six parts go onto the stand; one drag before its parent was there flew back.
+  EXPECT_EQ(runner.autoplay()->assembly().drags(), 7);
+  EXPECT_EQ(runner.autoplay()->assembly().refused(), 1);
+  EXPECT_EQ(log.Count("Drop not accepted"), 1u);
 
   Scene& scene = runner.engine().scene();
   GameManager* game = scene.FindObjectOfType<GameManager>(true);
   ASSERT_NE(game, nullptr);
-  // The frame completed and went, the pack is hidden again, the effects are put away and the
-  // flow went on to painting the robot, on the painting camera.
+  // The frame completed and went, the pack is hidden again, the effects are put away.
   EXPECT_FALSE(game->frame);
   EXPECT_EQ(scene.FindObjectOfType<ToyPartsFrame>(), nullptr);
   ASSERT_TRUE(game->toyPack);
   EXPECT_FALSE(game->toyPack->object().activeSelf());
   ASSERT_TRUE(VFXFullscreen::image);
   EXPECT_FALSE(VFXFullscreen::image->object().activeSelf());
+  // The assembly stage is over: its groups are gone and the built robot, handed to painting,
+  // flew to the painting pose and made way for the robot to paint.
+  ASSERT_TRUE(game->assemblyManager);
+  EXPECT_FALSE(game->assemblyManager->enabled());
+  EXPECT_EQ(scene.Find("Group 0"), nullptr);
+  EXPECT_EQ(scene.Find("Group 1"), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<ToyDropZone>(), nullptr);
+  ASSERT_NE(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main()->transform().childCount(), 0u);
   EXPECT_EQ(game->flowState(), GameManager::FlowState::Paint);
   EXPECT_EQ(game->lvlIdx, 0);
   CameraDirector* director = CameraDirector::Main();
@@ -350,6 +408,7 @@ TEST_F(GameSceneTest, TheBotUnpacksTheFirstToyAndTheFlowMovesOnToPaintingIt) {
   ASSERT_TRUE(game->paintingManager && game->paintingManager->modelGo);
   EXPECT_EQ(game->paintingManager->modelGo->name().rfind("Robot", 0), 0u)
       << game->paintingManager->modelGo->name();
+  EXPECT_TRUE(game->paintingManager->modelGo->activeInHierarchy());
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");

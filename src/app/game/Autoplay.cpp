@@ -61,7 +61,16 @@ void Autoplay::Feed(InputSystem& in) {
     }
     return;
   }
-  if (flow->flowState() == GameManager::FlowState::Unpack) PlayUnpack(in, *scene);
+  switch (flow->flowState()) {
+    case GameManager::FlowState::Unpack:
+      PlayUnpack(in, *scene);
+      break;
+    case GameManager::FlowState::Assemble:
+      if (assembly_.Feed(in, *scene, Pause())) playedStage_ = true;
+      break;
+    default:
+      break;
+  }
 }
 
 void Autoplay::WatchFlow(const GameManager& flow) {
@@ -75,6 +84,7 @@ void Autoplay::WatchFlow(const GameManager& flow) {
     Log::Info("autoplay: {0} finished", name);
   }
   lastState_ = state;
+  if (state == GameManager::FlowState::Assemble) assembly_.Reset();  // a new toy to build
   playedStage_ = false;
 }
 

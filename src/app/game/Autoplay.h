@@ -5,6 +5,9 @@
 //
 //   Unpack   once the frame is out of the pack, taps every pin of the frame in turn (press,
 //            release two frames later), pausing 0.3-0.6 s between taps.
+//   Assemble once a group has slid in, drags its parts onto the stand by touch, a part whose
+//            parent is in place first; once per run a part too early, which flies back
+//            (AssemblyBot).
 //
 // Stages it cannot play yet are left alone. When the level flow leaves a stage in which the bot
 // made at least one move it prints one line, "autoplay: <stage> finished" (Log::Info); stages
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game/AssemblyBot.h"
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Ref.h"
@@ -40,6 +44,7 @@ class Autoplay {
   // The stages the bot played and the flow has left, in order ("Unpack", ...).
   const std::vector<std::string>& finishedStages() const { return finished_; }
   int taps() const { return taps_; }
+  const AssemblyBot& assembly() const { return assembly_; }
 
   // Seconds a player takes between two taps.
   static constexpr float kMinPause = 0.3f, kMaxPause = 0.6f;
@@ -77,6 +82,8 @@ class Autoplay {
     int count;
   };
   std::vector<Tried> tried_;  // pins pressed that did not come out yet
+
+  AssemblyBot assembly_;
 };
 
 }  // namespace tf

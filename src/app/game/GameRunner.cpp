@@ -5,6 +5,8 @@
 
 #include "app/Registration.h"
 #include "app/game/InputScriptFile.h"
+#include "assembly/AssemblyManager.h"
+#include "assembly/ToyDropZone.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
@@ -28,6 +30,28 @@
 #include "shop/ToyShop.h"
 
 namespace tf {
+
+namespace {
+// While a toy is being assembled: the group on display and the parts on the stand, by name,
+// in the order they were put there (the stand itself comes first and is left out).
+void TraceAssembly(const Scene& scene, Json& line) {
+  line["group"] = nullptr;
+  line["inPlace"] = nullptr;
+  const AssemblyManager* manager = scene.FindObjectOfType<AssemblyManager>();
+  if (!manager || !manager->enabled()) return;
+  line["group"] = manager->activeGroup;
+  Json names = Json::array();
+  if (const ToyDropZone* zone = ToyDropZone::self.get()) {
+    const auto& kids = zone->transform().children();
+    for (size_t i = 1; i < kids.size(); ++i) {
+      std::string name = kids[i]->object().name();
+      if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+      names.push_back(name);
+    }
+  }
+  line["inPlace"] = std::move(names);
+}
+}  // namespace
 
 namespace {
 constexpr uint64_t kReportEvery = 60;  // frames between frame-counter lines
@@ -141,6 +165,7 @@ bool GameRunner::Start() {
       }
       if (const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true))
         line["money"] = shop->totalMoney;
+      TraceAssembly(scene, line);
     });
   }
   if (!options_.screenshots.empty()) {
