@@ -13,12 +13,8 @@
 #include "assembly/ToyDropZone.h"
 #include "core/Log.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdk/Sdk.h"
 #include "flow/GameManager.h"
-#include "vfx/VFXFullscreen.h"
-#include "vfx/VFXLight.h"
-#include "vfx/VFXLights.h"
-#include "vfx/VFXPanel.h"
+#include "support/GameStatics.h"
 
 namespace tf {
 namespace {
@@ -34,10 +30,7 @@ std::vector<std::string> PartsOnTheStand() {
 
 TEST(AssemblyByMouse, AScriptedMouseDragsTheHullOntoTheStandAndThenTheWindow) {
   RegisterAllComponents();
-  Sdk::ResetToOffline();
-  VFXPanel::self.Reset();
-  VFXLights::Lights().clear();
-  VFXLight::blocked = false;
+  ResetGameStatics();
   LogCapture log;
   GameOptions options;
   options.headless = true;
@@ -57,8 +50,7 @@ TEST(AssemblyByMouse, AScriptedMouseDragsTheHullOntoTheStandAndThenTheWindow) {
             (std::vector<std::string>{"Stand(Clone)", "Hull(Clone)", "Window(Clone)"}));
   EXPECT_EQ(log.Count("Drop not accepted"), 0u);
   EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-  VFXFullscreen::image.Reset();
-  VFXFullscreen::material.reset();
+  ResetGameStatics();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "flow/OnBecomeLive.h"
 #include "paint/ModelPaintManager.h"
 #include "shop/ToyShop.h"
+#include "support/GameStatics.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "unpack/ToyPack.h"
@@ -126,14 +127,7 @@ class GameSceneTest : public ::testing::Test {
     Reset();
   }
   ~GameSceneTest() override { Reset(); }
-  static void Reset() {
-    Sdk::ResetToOffline();
-    VFXPanel::self.Reset();
-    VFXFullscreen::image.Reset();
-    VFXFullscreen::material.reset();
-    VFXLights::Lights().clear();
-    VFXLight::blocked = false;
-  }
+  static void Reset() { ResetGameStatics(); }
 
   // A headless run of the game's scene as the binary makes it.
   static GameOptions Headless(int frames) {

@@ -31,6 +31,7 @@
 #include "paint/ModelPaintManager.h"
 #include "paint/Settings.h"
 #include "shop/ToyShop.h"
+#include "support/GameStatics.h"
 #include "ui/GUIManager.h"
 #include "unpack/ToyPack.h"
 #include "unpack/ToyPartsFrame.h"
@@ -51,12 +52,7 @@ struct TestExtension : Component {
 };
 
 void ResetProcessState() {
-  Sdk::ResetToOffline();
-  Settings::self.reset();
-  ModelPaintManager::self.Reset();
-  GUIManager::self.Reset();
-  AssemblyManager::droppedPart.Reset();
-  ToyDropZone::self.Reset();
+  ResetGameStatics();
 }
 
 // --- Fixture ---

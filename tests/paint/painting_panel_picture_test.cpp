@@ -25,6 +25,7 @@
 #include "paint/ColorsManager.h"
 #include "paint/PaletteCell.h"
 #include "paint/PanelPainting.h"
+#include "support/GameStatics.h"
 #include "ui/GUIManager.h"
 #include "vfx/VFXFullscreen.h"
 #include "vfx/VFXLight.h"
@@ -79,14 +80,7 @@ class PaintingPanelPictureTest : public ::testing::TestWithParam<ScreenSize> {
     Reset();
   }
   ~PaintingPanelPictureTest() override { Reset(); }
-  static void Reset() {
-    Sdk::ResetToOffline();
-    VFXPanel::self.Reset();
-    VFXFullscreen::image.Reset();
-    VFXFullscreen::material.reset();
-    VFXLights::Lights().clear();
-    VFXLight::blocked = false;
-  }
+  static void Reset() { ResetGameStatics(); }
 };
 
 TEST_P(PaintingPanelPictureTest, ShowsThePaletteAndTheButtonsOnScreen) {

@@ -1,7 +1,7 @@
 // The autoplay bot on the first level of the game scene, headless: it waits for the frame to
 // come out of the pack, taps every pin through injected pointer input, and reports the
-// unpacking stage finished when the level flow moves on; the assembly stage, which it does not
-// play, passes without a report.
+// unpacking stage finished when the level flow moves on; an assembly stage that ends before the
+// bot has made a move in it passes without a report.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "flow/GameManager.h"
 #include "flow/LevelData.h"
+#include "support/GameStatics.h"
 #include "unpack/ToyPartsFrame.h"
 #include "unpack/ToyPin.h"
 #include "vfx/VFXLight.h"
@@ -36,10 +37,7 @@ namespace tf {
 namespace {
 
 void ResetProcessState() {
-  Sdk::ResetToOffline();
-  VFXLights::Lights().clear();
-  VFXLight::blocked = false;
-  VFXPanel::self.Reset();
+  ResetGameStatics();
 }
 
 TEST(AutoplayOption, IsOffUnlessAsked) {
@@ -109,8 +107,8 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     EXPECT_EQ(engine.scene().FindObjectOfType<ToyPartsFrame>(), nullptr);
     EXPECT_NE(flow->flowState(), GameManager::FlowState::Unpack);
 
-    // Assembly, which the bot cannot play, ends without it (the last group reported done) and
-    // the flow moves on to painting: no line for a stage the bot did not play.
+    // The assembly stage ends before the bot reaches for a part (it waits for the group to
+    // settle) and the flow moves on to painting: no line for a stage the bot took no part in.
     ASSERT_TRUE(engine.RunUntil(
         [&] { return flow->flowState() == GameManager::FlowState::Assemble; }, 60 * 10))
         << "flow state: " << flow->flowState();
