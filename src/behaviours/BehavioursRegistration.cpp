@@ -1,5 +1,6 @@
 #include "behaviours/BehavioursRegistration.h"
 
+#include "behaviours/DragRotate.h"
 #include "behaviours/RotateTo.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
@@ -7,6 +8,7 @@
 namespace tf {
 
 void RegisterBehavioursComponents() {
+  ComponentRegistry::Get().Register<DragRotate>("DragRotate");
   ComponentRegistry::Get().Register<RotateTo>("RotateTo");
 }
 

@@ -3,6 +3,7 @@
 
 namespace tf {
 
+class DragRotate;
 class RotateTo;
 
 }  // namespace tf

@@ -10,5 +10,6 @@ class PanelPainting;
 struct ButtonRef;
 class ColorsManager;
 class PaletteCell;
+class SDFBuffersManager;
 
 }  // namespace tf

@@ -1,10 +1,40 @@
 #pragma once
 // PaintablePart: sits on each paintable sub-part of a painted model (the object that also
-// carries the part's mesh renderer and mesh collider).
+// carries the part's mesh renderer and mesh collider). When it is created it makes the part's
+// paint buffer: a render texture in the published settings' format, with its storage on the
+// device at once, set as the main texture of the renderer's own material. The buffer holds a
+// signed-distance field of the paint in the part's texture space; the painting stage samples it
+// in the part's materials and the feedback generator (SDFBuffersManager) writes it. The buffer
+// is the part's own and is released when the part is destroyed.
+#include <memory>
+
+#include "core/Vec.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/data/TypeDesc.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace tf {
 
-class PaintablePart : public Component {};
+class PaintablePart : public Component {
+ public:
+  // --- Fields, in scene-data order ---
+  // The brush size in this part's texture space.
+  Vec2 brushScale{1.0f, 1.0f};
+  // The close-up view used while this part is painted.
+  Ref<VirtualCamera> virtualCamera;
+
+  static void Describe(TypeBuilder<PaintablePart>& b);
+
+  // The part's paint buffer; null when it could not be made (logged when the part was created).
+  const std::shared_ptr<RenderTexture>& paintSDFBuffer() const { return paintSDFBuffer_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<RenderTexture> paintSDFBuffer_;
+};
 
 }  // namespace tf
