@@ -37,8 +37,8 @@ class DragRotate : public Component {
   bool canPitch = false;
   // Editing aid: setting it in the editing tool starts RestoreHorison once and clears it.
   bool test = false;
-  float time = 0.0f;  // seconds since the last turning step of the current hold
-  bool isYaw = true;  // the current gesture's axis: yaw, else pitch
+  float time = 0.0f;                // seconds since the last turning step of the current hold
+  bool isYaw = true;                // the current gesture's axis: yaw, else pitch
   Quat defaultRot = kQuatIdentity;  // world rotation on the first frame
   Ref<SphereCollider> trigger;      // added on the first frame
 

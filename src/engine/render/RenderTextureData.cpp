@@ -30,8 +30,8 @@ bool FieldKind<std::shared_ptr<RenderTexture>>::Load(const Json& j,
     return true;
   }
   if (!j.is_object()) {
-    return ctx.Fail(p, std::string("expected a render texture object or null, got ") +
-                           JsonKindName(j));
+    return ctx.Fail(
+        p, std::string("expected a render texture object or null, got ") + JsonKindName(j));
   }
   RenderTextureTemplate t;
   if (!FieldKind<RenderTextureTemplate>::Load(j, t, ctx, p)) return false;

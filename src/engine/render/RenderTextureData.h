@@ -25,8 +25,10 @@ struct EnumNames<FilterMode> {
 template <>
 struct EnumNames<TextureWrapMode> {
   using W = TextureWrapMode;
-  static constexpr EnumEntry<W> entries[] = {
-      {W::Repeat, "Repeat"}, {W::Clamp, "Clamp"}, {W::Mirror, "Mirror"}, {W::MirrorOnce, "MirrorOnce"}};
+  static constexpr EnumEntry<W> entries[] = {{W::Repeat, "Repeat"},
+                                             {W::Clamp, "Clamp"},
+                                             {W::Mirror, "Mirror"},
+                                             {W::MirrorOnce, "MirrorOnce"}};
 };
 
 // Defined in RenderTextureData.cpp.
