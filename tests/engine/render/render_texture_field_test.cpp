@@ -1,0 +1,85 @@
+// Template render textures written in scene data: the whole format in place, saved back the
+// same, and clear refusals (naming the place in the file) for what cannot be a texture.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/data/TypeBuilder.h"
+#include "engine/render/RenderTextureData.h"
+
+namespace tf {
+namespace {
+
+struct NoIds : SaveContext {
+  Json ObjectId(HandleId) override { return nullptr; }
+  Json ComponentId(HandleId) override { return nullptr; }
+  Json TemplateOf(HandleId) override { return nullptr; }
+};
+
+using Field = FieldKind<std::shared_ptr<RenderTexture>>;
+
+TEST(RenderTextureField, TemplateKeepsEveryFormatFieldAndSavesBackTheSame) {
+  const Json j = Json::parse(R"({
+    "name": "Buffer", "filterMode": "Point", "wrapMode": "Clamp",
+    "descriptor": {"width": 320, "height": 200, "colorFormat": "ARGBHalf",
+                   "depthBufferBits": 24, "stencilFormat": "R8UInt", "msaaSamples": 2,
+                   "volumeDepth": 1, "mipCount": 3, "dimension": "Tex2D",
+                   "shadowSamplingMode": "None", "vrUsage": "None",
+                   "flags": ["MipMap", "SRGB"], "memoryless": ["Depth"]}})");
+  LoadContext ctx("settings.json");
+  std::shared_ptr<RenderTexture> t;
+  ASSERT_TRUE(Field::Load(j, t, ctx, "/fields/buffer")) << ctx.error();
+  ASSERT_NE(t, nullptr);
+  RenderTextureDescriptor d(320, 200, RenderTextureFormat::ARGBHalf, 24);
+  d.stencilFormat = StencilFormat::R8UInt;
+  d.msaaSamples = 2;
+  d.mipCount = 3;
+  d.flags = RenderTextureCreationFlags{RenderTextureCreationFlag::MipMap,
+                                       RenderTextureCreationFlag::SRGB};
+  d.memoryless = RenderTextureMemoryless{RenderTextureMemorylessMode::Depth};
+  EXPECT_EQ(t->descriptor(), d);
+  EXPECT_EQ(t->name, "Buffer");
+  EXPECT_EQ(t->filterMode, FilterMode::Point);
+  EXPECT_EQ(t->wrapMode, TextureWrapMode::Clamp);
+  EXPECT_FALSE(t->IsCreated());
+
+  NoIds save;
+  const Json saved = Field::Save(t, save);
+  std::shared_ptr<RenderTexture> again;
+  ASSERT_TRUE(Field::Load(saved, again, ctx, "/fields/buffer")) << ctx.error();
+  EXPECT_EQ(again->descriptor(), d);
+  EXPECT_EQ(Field::Save(again, save), saved);
+
+  // Left-out fields keep the defaults; null is no texture.
+  ASSERT_TRUE(Field::Load(Json::parse(R"({"descriptor": {"width": 64}})"), t, ctx, "/b"));
+  EXPECT_EQ(t->descriptor(), RenderTextureDescriptor(64, 256));
+  ASSERT_TRUE(Field::Load(Json(nullptr), t, ctx, "/b"));
+  EXPECT_EQ(t, nullptr);
+  EXPECT_TRUE(Field::Save(nullptr, save).is_null());
+}
+
+TEST(RenderTextureField, WhatCannotBeATextureIsRefusedWithItsPlace) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"("textures/buffer.png")", "settings.json: /b: expected a render texture object"},
+      {R"({"descriptor": {"width": 0}})",
+       "settings.json: /b/descriptor: width and height must be positive"},
+      {R"({"descriptor": {"colorFormat": "RGBA9"}})", "settings.json: /b/descriptor/colorFormat"},
+      {R"({"wrapMode": "Around"})", "settings.json: /b/wrapMode"},
+      {R"({"size": 3})", "settings.json: /b/size: unknown field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LoadContext ctx("settings.json");
+    std::shared_ptr<RenderTexture> t;
+    EXPECT_FALSE(Field::Load(Json::parse(c.json), t, ctx, "/b"));
+    EXPECT_NE(ctx.error().find(c.error), std::string::npos) << ctx.error();
+    EXPECT_EQ(t, nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tf
