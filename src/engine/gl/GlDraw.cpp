@@ -186,6 +186,27 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
   }
 }
 
+// --- Draws still running when their target is cleared ---
+
+void GlRenderDevice::MarkTargetDrawn() {
+  if (!target_) return;
+  if (Tex* tex = Resolve(*target_)) tex->drawnInFrame = frameSerial_;
+}
+
+// Mesa's software rasteriser (22.x) may clear a texture at once while a draw into it queued
+// earlier is still being rasterised on its worker threads, and that draw then lands over the
+// clear (a cleared paint buffer gets its paint back). Draws of earlier frames have finished by
+// the time the next frame begins (the window's present waits for them), so only a clear of a
+// texture drawn into since the last BeginFrame waits for the device first. Cameras clearing
+// their targets at the start of their view never wait; clears made by game code between frames
+// (resetting paint) wait once.
+void GlRenderDevice::WaitForDrawsInto(Tex& tex) {
+  if (tex.drawnInFrame != frameSerial_) return;
+  gl_.Finish();
+  ++stats_.clearWaits;
+  tex.drawnInFrame = 0;
+}
+
 // --- Feedback ---
 
 GLuint GlRenderDevice::CopyTargetForFeedback() {
@@ -251,6 +272,7 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Material& material,
   BindVao(gpu.vao);
   gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
+  MarkTargetDrawn();
 }
 
 // --- Dynamic buffers ---
@@ -347,6 +369,7 @@ void GlRenderDevice::DrawParticles(const ParticleSystem& system, const Material&
   SetCullBack(false);
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
+  MarkTargetDrawn();
 }
 
 }  // namespace tf

@@ -55,6 +55,7 @@ namespace tf {
   X(DrawElements, PFNGLDRAWELEMENTSPROC)                               \
   X(Enable, PFNGLENABLEPROC)                                           \
   X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)         \
+  X(Finish, PFNGLFINISHPROC)                                           \
   X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)         \
   X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)               \
   X(FrontFace, PFNGLFRONTFACEPROC)                                     \

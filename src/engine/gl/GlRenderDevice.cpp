@@ -164,6 +164,7 @@ void GlRenderDevice::ResetState() {
 
 void GlRenderDevice::BeginFrame() {
   stats_ = GlFrameStats{};
+  ++frameSerial_;
 }
 
 void GlRenderDevice::EndFrame() {
@@ -196,6 +197,9 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
 
 void GlRenderDevice::Clear(bool clearDepth, bool clearColor, Color color, float depth) {
   if (!ok_ || (!clearDepth && !clearColor)) return;
+  if (target_) {
+    if (Tex* tex = Resolve(*target_)) WaitForDrawsInto(*tex);
+  }
   GLbitfield bits = 0;
   if (clearColor) {
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

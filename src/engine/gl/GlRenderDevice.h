@@ -8,7 +8,8 @@
 // Implementation files:
 //   GlRenderDevice.cpp  construction, frames, the screen framebuffer, targets, clears, reading
 //   GlResources.cpp     textures, render textures (formats), meshes, programs, the glyph atlas
-//   GlDraw.cpp          state cache, material uniforms, meshes, particles, the feedback copy
+//   GlDraw.cpp          state cache, material uniforms, meshes, particles, the feedback copy,
+//                       clears of targets still being drawn into
 //   GlUi.cpp            the UI batch
 //
 //   auto device = CreateGlDevice(window);  // null (logged) when the context is unusable
@@ -45,6 +46,8 @@ struct GlFrameStats {
   int stateChanges = 0;
   int feedbackCopies = 0;
   int bufferUploads = 0;
+  // Clears that waited for draws into their target (see GlDraw.cpp).
+  int clearWaits = 0;
 };
 
 // The GL storage a render texture format maps to on this context.
@@ -127,6 +130,8 @@ class GlRenderDevice final : public RenderDevice {
     bool render = false;
     GLuint fbo = 0, depth = 0;
     GLuint scratch = 0, scratchFbo = 0;
+    // The frame (frameSerial_) it was last drawn into; 0: not since the device last waited.
+    uint64_t drawnInFrame = 0;
   };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -205,6 +210,10 @@ class GlRenderDevice final : public RenderDevice {
   void ApplyMaterial(GlProgram& program, const Material& material, GLuint feedbackScratch);
   // Copies the current target into its scratch texture and returns the scratch (0: no target).
   GLuint CopyTargetForFeedback();
+  // The current target has been drawn into in this frame.
+  void MarkTargetDrawn();
+  // Waits for the device when tex has been drawn into since the frame began.
+  void WaitForDrawsInto(Tex& tex);
   // Streams vertices (UiVertex layout) and, when given, indices into a reused buffer pair.
   void UploadDynamic(DynamicBuffer& buffer, const void* vertices, size_t vertexBytes,
                      const void* indices, size_t indexBytes);
@@ -254,6 +263,7 @@ class GlRenderDevice final : public RenderDevice {
 
   State state_;
   GlFrameStats stats_, lastStats_;
+  uint64_t frameSerial_ = 1;  // counts BeginFrame calls
 };
 
 // A device on the window's context (made current first): desktop windows draw to the default
