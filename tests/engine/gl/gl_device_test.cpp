@@ -20,6 +20,7 @@
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/Png.h"
 #include "engine/render/AssetPath.h"
+#include "engine/render/GL.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -411,6 +412,45 @@ TEST_F(GlDevice, FeedbackMaterialSeesTheTargetAsItWasAndAccumulates) {
     scene().Destroy(camObj);
     scene().Destroy(quad);
     engine_->Step();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Game code clearing a feedback target between frames (a reset) must find it clear on the next
+// frame, when the feedback draw copies it again; the target cameras' own clears never wait.
+TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   Format("tf_gl_reset_{}", ::testing::UnitTest::GetInstance()->random_seed());
+  auto shader = AddQuarterShader(dir);
+  ASSERT_TRUE(shader);
+  auto target = std::make_shared<RenderTexture>(64, 64, 0, RenderTextureFormat::ARGBHalf);
+  SceneObject* camObj = scene().CreateObject("Feedback Camera");
+  camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->targetTexture = target;
+  cam->clearFlags = CameraClearFlags::Nothing;
+  cam->fieldOfView = 90.0f;
+  SceneObject* quad = scene().CreateObject("Quad");
+  quad->transform().SetLocalScale(Vec3{4.0f});
+  quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+  auto material = Material::Create(shader);
+  material->SetMainTexture(target);
+  quad->AddComponent<MeshRenderer>()->SetMaterial(material);
+  SceneObject* other = scene().CreateObject("Clearing Camera");
+  auto* clearing = other->AddComponent<Camera>();
+  clearing->targetTexture = std::make_shared<RenderTexture>(16, 16, 16);
+  clearing->cullingMask = 0;
+
+  for (int round = 0; round < 8; ++round) {
+    engine_->Run(2);  // 0.25 per frame: 0.25, then 0.5
+    EXPECT_EQ(device_->lastFrameStats().clearWaits, 0) << "round " << round;
+    RenderTexture::SetActive(target);
+    GL::Clear(true, true, Color{0.0f, 0.0f, 0.0f, 0.0f});
+    RenderTexture::SetActive(nullptr);
+    engine_->Step();  // starts again from the cleared target: 0.25
+    device_->SetRenderTarget(target.get());
+    EXPECT_NEAR(Read(32, 32)[0], 64, 1) << "round " << round;
+    device_->SetRenderTarget(nullptr);
   }
   std::filesystem::remove_all(dir);
 }
