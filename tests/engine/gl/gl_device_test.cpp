@@ -416,43 +416,67 @@ TEST_F(GlDevice, FeedbackMaterialSeesTheTargetAsItWasAndAccumulates) {
   std::filesystem::remove_all(dir);
 }
 
-// Game code clearing a feedback target between frames (a reset) must find it clear on the next
-// frame, when the feedback draw copies it again; the target cameras' own clears never wait.
+// Game code clearing a feedback target between frames (a reset) finds it clear on the next
+// frame, when the feedback draw copies it again, while the screen shows the target; the target
+// cameras' own clears never wait for the device. The game's paint generator draws a round dot
+// at "_Stroke" into its target.
 TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   Format("tf_gl_reset_{}", ::testing::UnitTest::GetInstance()->random_seed());
-  auto shader = AddQuarterShader(dir);
-  ASSERT_TRUE(shader);
-  auto target = std::make_shared<RenderTexture>(64, 64, 0, RenderTextureFormat::ARGBHalf);
+  auto target = std::make_shared<RenderTexture>(128, 128, 0, RenderTextureFormat::ARGBHalf);
   SceneObject* camObj = scene().CreateObject("Feedback Camera");
   camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
   auto* cam = camObj->AddComponent<Camera>();
   cam->targetTexture = target;
   cam->clearFlags = CameraClearFlags::Nothing;
   cam->fieldOfView = 90.0f;
+  cam->cullingMask = 1u << 20;
   SceneObject* quad = scene().CreateObject("Quad");
+  quad->SetLayer(20);
   quad->transform().SetLocalScale(Vec3{4.0f});
   quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
-  auto material = Material::Create(shader);
-  material->SetMainTexture(target);
-  quad->AddComponent<MeshRenderer>()->SetMaterial(material);
+  // The screen shows the target on a card, as a painted part shows its paint.
+  AddMainCamera()->cullingMask = ~(1u << 20);
+  SceneObject* card = scene().CreateObject("Card");
+  card->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+  auto shown = Material::Create(Shader::Load("shaders/unlit.json"));
+  shown->SetMainTexture(target);
+  card->AddComponent<MeshRenderer>()->SetMaterial(shown);
+  auto generator = Material::Create(Shader::Load("shaders/paint_sdf_gen.json"));
+  generator->SetMainTexture(target);
+  generator->SetFloat("_Ready", 1.0f);
+  generator->SetVector("_Brush", Vec4{4.0f, 4.0f, 0.0f, 0.0f});
+  quad->AddComponent<MeshRenderer>()->SetMaterial(generator);
   SceneObject* other = scene().CreateObject("Clearing Camera");
   auto* clearing = other->AddComponent<Camera>();
   clearing->targetTexture = std::make_shared<RenderTexture>(16, 16, 16);
   clearing->cullingMask = 0;
 
+  auto cover = [&](int x, int y) {
+    device_->SetRenderTarget(target.get());
+    const int value = Read(x, y)[0];
+    device_->SetRenderTarget(nullptr);
+    return value;
+  };
+  struct Dot {
+    Vec4 stroke;
+    int x, y;  // its texel
+  };
+  const Dot leftDot{{0.25f, 0.5f, 0.25f, 0.5f}, 32, 64};
+  const Dot rightDot{{0.75f, 0.5f, 0.75f, 0.5f}, 96, 64};
   for (int round = 0; round < 8; ++round) {
-    engine_->Run(2);  // 0.25 per frame: 0.25, then 0.5
+    const Dot& before = round % 2 == 0 ? leftDot : rightDot;
+    const Dot& after = round % 2 == 0 ? rightDot : leftDot;
+    generator->SetVector("_Stroke", before.stroke);
+    engine_->Run(2);
     EXPECT_EQ(device_->lastFrameStats().clearWaits, 0) << "round " << round;
+    // Clear, and paint the other dot from now on.
     RenderTexture::SetActive(target);
     GL::Clear(true, true, Color{0.0f, 0.0f, 0.0f, 0.0f});
     RenderTexture::SetActive(nullptr);
-    engine_->Step();  // starts again from the cleared target: 0.25
-    device_->SetRenderTarget(target.get());
-    EXPECT_NEAR(Read(32, 32)[0], 64, 1) << "round " << round;
-    device_->SetRenderTarget(nullptr);
+    generator->SetVector("_Stroke", after.stroke);
+    engine_->Step();
+    EXPECT_EQ(cover(before.x, before.y), 0) << "round " << round << ": the cleared dot came back";
+    EXPECT_GT(cover(after.x, after.y), 128) << "round " << round;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GlDevice, RenderTextureFormatsKeepTheirChannels) {
