@@ -13,6 +13,7 @@
 #include "app/EditTool.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/Shader.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -33,11 +34,7 @@ std::string Read(const fs::path& path) {
 class EditRecordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tf_edit_records_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = FreshTestDir("tf_edit_records_");
     fs::copy(fs::path(TF_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
     fs::copy(kFixture, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     savedRoot_ = AssetPath::Root();

@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/Shader.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -24,11 +25,7 @@ const fs::path kFixture = fs::path(TF_TEST_DATA_DIR) / "shader_check";
 class ShaderCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tf_shader_check_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = FreshTestDir("tf_shader_check_");
     fs::copy(fs::path(TF_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
     fs::copy(kFixture, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     savedRoot_ = AssetPath::Root();

@@ -10,6 +10,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/FileSizeLimit.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -35,11 +36,7 @@ std::vector<std::string> Names(const fs::path& dir) {
 class AtomicFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tf_atomic_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = FreshTestDir("tf_atomic_");
     std::ofstream(dir / "level.json", std::ios::binary) << original;
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -17,6 +17,7 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -94,10 +95,7 @@ class SceneEditTest : public ::testing::Test {
     RecordRegistry::Get().Register<EditTally>("EditTally");
     RecordRegistry::Get().Register<EditPlainTally>("EditPlainTally");
     Layers::ResetUserLayers();
-    root =
-        fs::temp_directory_path() /
-        ("tf_edit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = FreshTestDir("tf_edit_");
     fs::create_directories(root / "scenes");
     fs::copy_file(source / "needs_fill.json", root / "scenes/level.json");
   }
