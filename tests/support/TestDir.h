@@ -14,8 +14,8 @@ namespace tf {
 inline std::filesystem::path FreshTestDir(std::string_view prefix) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
-      (std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-       "_" + std::to_string(::getpid()));
+      (std::string(prefix) + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+       std::to_string(::getpid()));
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   std::filesystem::create_directories(dir, ec);
