@@ -77,6 +77,8 @@ void ModelPaintManager::ResetPainting() {}
 
 void ModelPaintManager::Return() {}
 
+void ModelPaintManager::Restart() {}
+
 void ModelPaintManager::Complete() {
   if (!self) {
     Log::Error("ModelPaintManager: no painting manager in the scene (Complete)");

@@ -54,6 +54,9 @@ class ModelPaintManager : public Component {
   // Ends painting (done in mode Done). Without the finish flight and a win panel whose Done
   // button ends the stage, it ends the stage at once, as Done does.
   static void Complete();
+  // Throws the model away (the win panel's Replay button). Placeholder until the painting
+  // stage's parts and materials exist: it logs nothing and changes nothing yet.
+  static void Restart();
 
   void Awake() override;
 

@@ -6,5 +6,7 @@ namespace tf {
 class GUIManager;
 class PanelMoney;
 class PanelWin;
+class StarControl;
+class StarsManager;
 
 }  // namespace tf

@@ -5,6 +5,8 @@
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "ui/PanelWin.h"
+#include "ui/StarControl.h"
+#include "ui/StarsManager.h"
 
 namespace tf {
 
@@ -13,6 +15,8 @@ void RegisterUiComponents() {
   registry.Register<GUIManager>("GUIManager");
   registry.Register<PanelMoney>("PanelMoney");
   registry.Register<PanelWin>("PanelWin");
+  registry.Register<StarControl>("StarControl");
+  registry.Register<StarsManager>("StarsManager");
 }
 
 }  // namespace tf

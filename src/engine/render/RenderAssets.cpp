@@ -236,6 +236,18 @@ bool FieldKind<std::shared_ptr<T>>::Load(const Json& j, std::shared_ptr<T>& v, L
     v = nullptr;
     return true;
   }
+  if constexpr (std::is_same_v<T, Material>) {
+    // A material of its own, made from a shader file at the shader's defaults.
+    if (j.is_object() && j.size() == 1 && j.contains("shader")) {
+      std::shared_ptr<Shader> shader;
+      if (!FieldKind<std::shared_ptr<Shader>>::Load(j["shader"], shader, ctx,
+                                                    JsonChild(p, "shader")))
+        return false;
+      if (!shader) return ctx.Fail(JsonChild(p, "shader"), "expected {\"asset\": \"<path>\"}");
+      v = Material::Create(std::move(shader));
+      return true;
+    }
+  }
   if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
     return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
   }
@@ -249,7 +261,16 @@ bool FieldKind<std::shared_ptr<T>>::Load(const Json& j, std::shared_ptr<T>& v, L
   return true;
 }
 template <detail::RenderAsset T>
-Json FieldKind<std::shared_ptr<T>>::Save(const std::shared_ptr<T>& v, SaveContext&) {
+Json FieldKind<std::shared_ptr<T>>::Save(const std::shared_ptr<T>& v, SaveContext& ctx) {
+  if constexpr (std::is_same_v<T, Material>) {
+    // A material made in code from a shader file is written as its own material of that
+    // shader; the values set on it are not kept.
+    if (v && v->assetPath.empty() && v->shader() && !v->shader()->path().empty()) {
+      Json out = Json::object();
+      out["shader"] = FieldKind<std::shared_ptr<Shader>>::Save(v->shader(), ctx);
+      return out;
+    }
+  }
   if (!v || detail::AssetPathOf(*v).empty()) return Json(nullptr);
   Json out = Json::object();
   out["asset"] = detail::AssetPathOf(*v);

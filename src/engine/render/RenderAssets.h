@@ -12,6 +12,10 @@
 // kind (number: float, array: vector, string: texture). A texture value is a path or one of
 // the built-ins "white", "black", "gray"; null clears it.
 //
+// A material field may instead hold {"shader": {"asset": "<shader path>"}}: a material of its
+// own, not shared, made from that shader at its defaults. A material made in code from a
+// shader file is saved that way (its values are not kept).
+//
 // A sprite field names an image (the sprite covers all of it, pivot in the middle, 100 pixels
 // per unit) or a sprite file: {"texture": "textures/ui.png", "rect": [x, y, w, h],
 // "pivot": [0.5, 0.5], "pixelsPerUnit": 100}.
