@@ -64,7 +64,8 @@ void main() {
   // The body: dim where empty, gold below the fill line.
   float inside = 1.0 - smoothstep(-aa, aa, d);
   float wave = 0.025 * sin(p.x * 9.0 + _LightDir * 2.0) * step(0.001, fill) * step(fill, 0.999);
-  float level = mix(-kRadius - 0.02, kRadius + 0.02, fill) + wave;
+  // The bottom points reach down to about -0.4 (the radius times cos 36 degrees).
+  float level = mix(-0.42, kRadius + 0.02, fill) + wave;
   float filled = 1.0 - smoothstep(level - aa, level + aa, p.y);
   vec3 gold = mix(_DeepColor.rgb, _FillColor.rgb, smoothstep(-0.45, 0.35, p.y - 0.4 * p.x));
   // Bevel: lighter towards the light, darker away, strongest near the edge.
