@@ -11,6 +11,11 @@ using std::suspend_never;
 }  // namespace tf::coro
 #else
 #include <experimental/coroutine>
+// clang 14 warns at every coroutine that the experimental traits are going away; with this
+// library there is nothing else to use, so the warning is off for the rest of the unit.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace tf::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::noop_coroutine;

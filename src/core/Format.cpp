@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ShortestFloat.h"
+
 namespace tf::detail {
 
 std::string FloatToText(double v, bool singlePrecision) {
@@ -13,13 +15,9 @@ std::string FloatToText(double v, bool singlePrecision) {
   if (v == 0.0) return negative ? "-0" : "0";
 
   // Shortest digits that read back to the same value, as d.ddde[+-]x.
-  char buf[64];
-  std::to_chars_result res =
-      singlePrecision
-          ? std::to_chars(buf, buf + sizeof(buf), std::fabs(static_cast<float>(v)),
-                          std::chars_format::scientific)
-          : std::to_chars(buf, buf + sizeof(buf), std::fabs(v), std::chars_format::scientific);
-  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
+  const std::string text = singlePrecision ? ShortestScientific(std::fabs(static_cast<float>(v)))
+                                           : ShortestScientific(std::fabs(v));
+  const std::string_view sci(text);
   const size_t ePos = sci.find('e');
   std::string digits;
   for (char c : sci.substr(0, ePos))

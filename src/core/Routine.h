@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/Coroutine.h"
 

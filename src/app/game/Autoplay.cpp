@@ -46,6 +46,20 @@ float Autoplay::Pause() {
   return kMinPause + (kMaxPause - kMinPause) * u;
 }
 
+const std::vector<std::string>& Autoplay::PlayableStages() {
+  static const std::vector<std::string> stages{
+      std::string(GameManager::FlowStateName(GameManager::FlowState::Unpack))};
+  return stages;
+}
+
+void Autoplay::Emit(InputSystem& in, const PointerEvent& move, std::string_view target) {
+  if (output_) {
+    output_(move, target);
+  } else {
+    in.Feed(move);
+  }
+}
+
 void Autoplay::Feed(InputSystem& in) {
   Scene* scene = Scene::Current();
   if (!scene) return;
@@ -55,7 +69,7 @@ void Autoplay::Feed(InputSystem& in) {
   // A tap in progress is finished whatever the flow does meanwhile.
   if (holding_) {
     if (Time::frameCount() >= releaseFrame_) {
-      in.Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pressedAt_});
+      Emit(in, {PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pressedAt_}, pressedName_);
       holding_ = false;
       nextTapTime_ = Time::timeAsDouble() + Pause();
     }
@@ -109,8 +123,9 @@ void Autoplay::PlayUnpack(InputSystem& in, Scene& scene) {
   } else {
     ++it->count;
   }
-  in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at});
-  in.Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+  pressedName_ = pin->name();
+  Emit(in, {PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at}, pressedName_);
+  Emit(in, {PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at}, pressedName_);
   holding_ = true;
   pressedAt_ = at;
   releaseFrame_ = Time::frameCount() + kHoldFrames;

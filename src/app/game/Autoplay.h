@@ -13,8 +13,14 @@
 // made at least one move it prints one line, "autoplay: <stage> finished" (Log::Info); stages
 // it did not play are not reported. Pauses come from the bot's own seeded
 // random numbers, so a headless run repeats exactly and the game's random stream is untouched.
+//
+// The bot's moves normally go straight into the input system. With an output set they go there
+// instead, each with the name of the object it aims at: the web page performs them as real
+// touches in the browser, so its test plays whatever the bot plays.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game/AssemblyBot.h"
@@ -41,6 +47,14 @@ class Autoplay {
   void Attach(InputSystem& input);
   void Detach() { feeder_.Disconnect(); }
 
+  // Receives each move in place of the input system; target: the object the move aims at, or
+  // empty. Set before the first frame.
+  using Output = std::function<void(const PointerEvent& move, std::string_view target)>;
+  void SetOutput(Output output) { output_ = std::move(output); }
+
+  // The stages the bot plays, by the level flow's names ("Unpack", ...).
+  static const std::vector<std::string>& PlayableStages();
+
   // The stages the bot played and the flow has left, in order ("Unpack", ...).
   const std::vector<std::string>& finishedStages() const { return finished_; }
   int taps() const { return taps_; }
@@ -63,8 +77,10 @@ class Autoplay {
   // collider first; false when the pin is behind the camera.
   static bool AimAt(const ToyPin& pin, Vec2& screen);
   float Pause();
+  void Emit(InputSystem& in, const PointerEvent& move, std::string_view target = {});
 
   InputFeederConnection feeder_;
+  Output output_;
   uint32_t rng_;
   GameManager::FlowState lastState_ = GameManager::FlowState::Idle;
   bool playedStage_ = false;  // the bot made a move in lastState_
@@ -77,6 +93,7 @@ class Autoplay {
   bool holding_ = false;
   uint64_t releaseFrame_ = 0;
   Vec2 pressedAt_{0.0f};
+  std::string pressedName_;  // the object the press aimed at
   struct Tried {
     Ref<ToyPin> pin;
     int count;

@@ -150,13 +150,15 @@ bool GameRunner::Start() {
   }
   if (options_.autoplay) {
     autoplay_ = std::make_unique<Autoplay>();
+    if (autoplayOutput_) autoplay_->SetOutput(autoplayOutput_);
     autoplay_->Attach(engine_->input());
   }
-  if (!options_.trace.empty()) {
-    if (!trace_.Open(options_.trace, error)) {
-      Log::Error("{0}", error);
-      return false;
-    }
+  if (!options_.trace.empty() && !trace_.Open(options_.trace, error)) {
+    Log::Error("{0}", error);
+    return false;
+  }
+  if (traceSink_) trace_.Open(traceSink_);
+  if (trace_.open()) {
     Scene& scene = engine_->scene();
     trace_.SetProbe([&scene](Json& line) {
       if (const GameManager* flow = scene.FindObjectOfType<GameManager>(true)) {

@@ -34,6 +34,13 @@ class GameRunner {
   // present, which headless waits until the frame is drawn. last: the run's final frame. False
   // once the window is closed (nothing was run).
   bool RunFrame(bool last = false);
+  // Sends the per-frame trace lines to sink as well as to --trace's file (call before Start).
+  void SetTraceSink(TraceWriter::LineSink sink) { traceSink_ = std::move(sink); }
+  // An --autoplay run's bot sends its moves to output instead of the input system (call
+  // before Start).
+  void SetAutoplayOutput(Autoplay::Output output) { autoplayOutput_ = std::move(output); }
+  // The window Start opened; null before.
+  PlatformWindow* window() { return window_.get(); }
   // Frames rendered and presented so far.
   uint64_t framesPresented() const { return framesPresented_; }
 
@@ -60,7 +67,9 @@ class GameRunner {
   InputScript script_;
   SdkCoverScript covers_;               // the script's cover steps
   std::unique_ptr<Autoplay> autoplay_;  // --autoplay
+  Autoplay::Output autoplayOutput_;
   TraceWriter trace_;
+  TraceWriter::LineSink traceSink_;
   FramePacer pacer_;
   uint64_t framesPresented_ = 0;
 };

@@ -18,12 +18,20 @@ bool TraceWriter::Open(const std::string& path, std::string& error) {
     error = Format("{0}: cannot be written", path);
     return false;
   }
-  if (sink_ < 0) {
-    sink_ = Log::AddSink([this](const LogLine& line) {
-      frameLog_.push_back(Format("[{0}] {1}", LogLevelName(line.level), line.text));
-    });
-  }
+  CaptureLog();
   return true;
+}
+
+void TraceWriter::Open(LineSink sink) {
+  lineSink_ = std::move(sink);
+  CaptureLog();
+}
+
+void TraceWriter::CaptureLog() {
+  if (sink_ >= 0) return;
+  sink_ = Log::AddSink([this](const LogLine& line) {
+    frameLog_.push_back(Format("[{0}] {1}", LogLevelName(line.level), line.text));
+  });
 }
 
 Json TraceWriter::MakeLine() {
@@ -43,9 +51,13 @@ Json TraceWriter::MakeLine() {
 }
 
 void TraceWriter::WriteFrame() {
-  if (!out_.is_open()) return;
-  out_ << MakeLine().dump() << '\n';
-  out_.flush();
+  if (!open()) return;
+  const std::string line = MakeLine().dump();
+  if (lineSink_) lineSink_(line);
+  if (out_.is_open()) {
+    out_ << line << '\n';
+    out_.flush();
+  }
 }
 
 }  // namespace tf

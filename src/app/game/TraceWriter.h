@@ -4,7 +4,8 @@
 //    "camera": "Unpack VC", "log": ["[info] ..."]}
 // "time" is game time in seconds; "camera" the director's live virtual camera (null when
 // none); "log" the lines written during that frame. The game's own entries (level, state,
-// money) come from the state probe the runner installs.
+// money) come from the state probe the runner installs. Lines go to the file, or to a sink
+// (the web page keeps them for its tests).
 #include <fstream>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@ namespace tf {
 class TraceWriter {
  public:
   using Probe = std::function<void(Json& line)>;
+  using LineSink = std::function<void(const std::string& line)>;
 
   TraceWriter() = default;
   ~TraceWriter();
@@ -25,10 +27,12 @@ class TraceWriter {
 
   // Starts capturing log lines; false (with error set) when the file cannot be written.
   bool Open(const std::string& path, std::string& error);
+  // Starts capturing log lines; each frame's line goes to sink (without a newline).
+  void Open(LineSink sink);
   void SetProbe(Probe probe) { probe_ = std::move(probe); }
   // Writes the line of the frame that just ended.
   void WriteFrame();
-  bool open() const { return out_.is_open(); }
+  bool open() const { return out_.is_open() || lineSink_ != nullptr; }
 
   // The line for the frame that just ended, without writing it (tests use this).
   Json MakeLine();
@@ -36,8 +40,11 @@ class TraceWriter {
  private:
   std::ofstream out_;
   Probe probe_;
+  LineSink lineSink_;
   std::vector<std::string> frameLog_;
   int sink_ = -1;
+
+  void CaptureLog();
 };
 
 }  // namespace tf

@@ -1,10 +1,11 @@
 #include "engine/data/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
+
+#include "core/ShortestFloat.h"
 
 namespace tf {
 
@@ -173,10 +174,7 @@ Json WholeOrFloat(double d) {
 Json FloatToJson(float v) {
   if (!std::isfinite(v)) return Json(nullptr);
   // The float's shortest digits, read as a double: that double prints with the same digits.
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof(buf) - 1, v);
-  *res.ptr = '\0';
-  const double d = std::strtod(buf, nullptr);
+  const double d = std::strtod(ShortestScientific(v).c_str(), nullptr);
   if (static_cast<float>(d) == v) return WholeOrFloat(d);
   return WholeOrFloat(static_cast<double>(v));
 }

@@ -28,22 +28,33 @@ void InputScript::Attach(InputSystem& input) {
 }
 
 std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName) {
+  std::string why;
+  std::optional<Vec2> at = ScreenPointOf(objectName, why);
+  if (!at) Log::Error("Input script: {0}", why);
+  return at;
+}
+
+std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName, std::string& why) {
   Scene* scene = Scene::Current();
   SceneObject* o = scene ? scene->Find(objectName) : nullptr;
   if (!o) {
-    Log::Error("Input script: no active object named {0}", objectName);
+    why = Format("no active object named {0}", objectName);
     return std::nullopt;
   }
+  return ScreenPointOf(*o, why);
+}
+
+std::optional<Vec2> InputScript::ScreenPointOf(const SceneObject& object, std::string& why) {
   Camera* cam = Camera::main();
   if (!cam) {
-    Log::Error("Input script: no main camera to aim at {0}", objectName);
+    why = Format("no main camera to aim at {0}", object.name());
     return std::nullopt;
   }
-  const Collider* c = o->GetComponent<Collider>();
-  const Vec3 target = c && c->enabled() ? c->bounds().center : o->transform().position();
+  const Collider* c = object.GetComponent<Collider>();
+  const Vec3 target = c && c->enabled() ? c->bounds().center : object.transform().position();
   const Vec3 p = cam->WorldToScreenPoint(target);
   if (p.z <= 0) {
-    Log::Error("Input script: {0} is behind the main camera", objectName);
+    why = Format("{0} is behind the main camera", object.name());
     return std::nullopt;
   }
   return Vec2{p.x, p.y};

@@ -12,6 +12,8 @@
 
 namespace tf {
 
+class SceneObject;
+
 struct ScriptedPointer {
   uint64_t frame = 0;  // the frame count at which it is delivered (the first frame is 1)
   PointerEvent::Kind kind = PointerEvent::Kind::Move;
@@ -40,6 +42,9 @@ class InputScript {
   // Where the main camera sees the named object, in pixels; logs an error and returns nothing
   // when there is no such active object, no main camera, or it is behind the camera.
   static std::optional<Vec2> ScreenPointOf(std::string_view objectName);
+  // The same, without logging: on failure returns nothing and sets why.
+  static std::optional<Vec2> ScreenPointOf(std::string_view objectName, std::string& why);
+  static std::optional<Vec2> ScreenPointOf(const SceneObject& object, std::string& why);
 
  private:
   void Feed(InputSystem& in);

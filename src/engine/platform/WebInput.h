@@ -1,0 +1,69 @@
+#pragma once
+// WebInputTranslator: turns the browser's touch and mouse events on the game's canvas into the
+// engine's pointer events. It knows nothing of the browser itself (the web backend hands it
+// plain numbers), so it builds and is tested natively too.
+//
+// - Positions arrive in CSS pixels from the canvas's top-left corner and leave as drawing-buffer
+//   pixels with the origin at the bottom-left: scaled by buffer / CSS size (the device pixel
+//   ratio) and flipped, so the canvas's top-left CSS pixel is (0, bufferHeight - 1).
+// - One pointer stream: after a touch the browser sends mouse events of its own making
+//   (mousedown, mouseup, a click) for the same tap. Mouse events while a finger is down, or
+//   within kEmulatedMouseWindow ms of the last touch event, are those and are dropped, so a
+//   tap arrives once.
+// - A press of a button or finger that is already down, and a release or move of one that is
+//   not, are dropped. Touches get small ids (0, 1, ...: the lowest free one) in place of the
+//   browser's identifiers.
+// - Losing focus or the page being hidden cancels every pointer that is down (CancelAll).
+#include <vector>
+
+#include "core/Vec.h"
+#include "engine/input/Touch.h"
+
+namespace tf {
+
+class WebInputTranslator {
+ public:
+  enum class TouchKind { Start, Move, End, Cancel };
+  enum class MouseKind { Down, Move, Up };
+
+  // The canvas's size in CSS pixels and its drawing buffer's in pixels. Until set, both are
+  // 1280 x 720.
+  void SetViewport(double cssWidth, double cssHeight, int bufferWidth, int bufferHeight);
+  Vec2 CssToPixels(double x, double y) const;
+  // The other way: a pixel position (origin bottom-left) as CSS pixels from the top-left.
+  Vec2 PixelsToCss(Vec2 pixels) const;
+
+  // One changed touch point of a touch event: the browser's identifier and its position. time:
+  // milliseconds on any steady clock, the same one the mouse events use.
+  void Touch(TouchKind kind, long identifier, double x, double y, double time,
+             std::vector<PointerEvent>& out);
+  // button: the DOM's numbering (0 left, 1 middle, 2 right); ignored for moves.
+  void Mouse(MouseKind kind, int button, double x, double y, double time,
+             std::vector<PointerEvent>& out);
+  void CancelAll(std::vector<PointerEvent>& out);
+
+  int fingersDown() const;
+  bool mouseButtonDown(int button) const;
+
+  // Milliseconds after a touch event during which mouse events are taken as the browser's.
+  static constexpr double kEmulatedMouseWindow = 1000.0;
+
+ private:
+  struct Finger {
+    bool down = false;
+    long identifier = 0;
+    Vec2 position{0.0f};
+  };
+  int FindFinger(long identifier) const;
+  bool MouseIsEmulated(double time) const;
+
+  double cssWidth_ = 1280.0, cssHeight_ = 720.0;
+  int bufferWidth_ = 1280, bufferHeight_ = 720;
+  unsigned mouseButtons_ = 0;  // bit n: engine button n (0 left, 1 right, 2 middle) is down
+  Vec2 mousePosition_{0.0f};
+  std::vector<Finger> fingers_;
+  bool touched_ = false;  // a touch event has arrived...
+  double lastTouch_ = 0;  // ...last at this time
+};
+
+}  // namespace tf

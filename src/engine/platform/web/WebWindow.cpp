@@ -1,0 +1,204 @@
+#include "engine/platform/web/WebWindow.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/input/InputSystem.h"
+
+namespace tf {
+
+namespace {
+
+using TouchKind = WebInputTranslator::TouchKind;
+using MouseKind = WebInputTranslator::MouseKind;
+
+constexpr unsigned kGlVersion = 0x1F02;   // GL_VERSION
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+using GetStringFn = const unsigned char* (*)(unsigned);
+
+const char* GlString(unsigned name) {
+  auto getString = reinterpret_cast<GetStringFn>(emscripten_webgl_get_proc_address("glGetString"));
+  const unsigned char* s = getString ? getString(name) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "unknown";
+}
+
+EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* window = static_cast<WebWindow*>(user);
+  TouchKind kind = TouchKind::Move;
+  switch (type) {
+    case EMSCRIPTEN_EVENT_TOUCHSTART:
+      kind = TouchKind::Start;
+      break;
+    case EMSCRIPTEN_EVENT_TOUCHEND:
+      kind = TouchKind::End;
+      break;
+    case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+      kind = TouchKind::Cancel;
+      break;
+    default:
+      break;
+  }
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    window->OnTouch(kind, t.identifier, static_cast<double>(t.targetX),
+                    static_cast<double>(t.targetY));
+  }
+  return EM_TRUE;  // handled: the page neither scrolls nor zooms
+}
+
+EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* window = static_cast<WebWindow*>(user);
+  MouseKind kind = MouseKind::Move;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = MouseKind::Down;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = MouseKind::Up;
+  window->OnMouse(kind, e->button, static_cast<double>(e->targetX),
+                  static_cast<double>(e->targetY));
+  return EM_TRUE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+  static_cast<WebWindow*>(user)->OnFocusLost();
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  if (e->hidden) static_cast<WebWindow*>(user)->OnFocusLost();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<WebWindow> WebWindow::Create(const WindowConfig&) {
+  double cssWidth = 0, cssHeight = 0;
+  if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+      EMSCRIPTEN_RESULT_SUCCESS) {
+    Log::Error("Window: the page has no canvas {0}", kCanvas);
+    return nullptr;
+  }
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_TRUE;
+  attrs.antialias = EM_FALSE;
+  // Screenshots of the page read the canvas after the frame has been shown.
+  attrs.preserveDrawingBuffer = EM_TRUE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    Log::Error("Window: this browser gives no WebGL2 context ({0})", static_cast<int>(context));
+    return nullptr;
+  }
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    Log::Error("Window: cannot make the WebGL2 context current");
+    emscripten_webgl_destroy_context(context);
+    return nullptr;
+  }
+  std::unique_ptr<WebWindow> result(new WebWindow(static_cast<int>(context)));
+  Log::Info("Window {0}x{1} pixels (scale {2}) on the page's canvas: {3}, {4}", result->width(),
+            result->height(), result->dpiScale(), GlString(kGlVersion), GlString(kGlRenderer));
+  return result;
+}
+
+WebWindow::WebWindow(int context) : PlatformWindow(GraphicsApi::OpenGLES30), context_(context) {
+  RefreshSize();
+  resized_ = false;
+  AddCallbacks();
+}
+
+WebWindow::~WebWindow() {
+  RemoveCallbacks();
+  emscripten_webgl_destroy_context(context_);
+}
+
+void WebWindow::AddCallbacks() {
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+}
+
+void WebWindow::RemoveCallbacks() {
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+}
+
+void WebWindow::RefreshSize() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = static_cast<int>(std::lround(cssWidth * ratio));
+  const int h = static_cast<int>(std::lround(cssHeight * ratio));
+  if (w < 1 || h < 1) return;  // hidden or collapsed: keep the last size
+  if (w != width_ || h != height_) {
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    width_ = w;
+    height_ = h;
+    resized_ = true;
+  }
+  cssWidth_ = cssWidth;
+  cssHeight_ = cssHeight;
+  dpiScale_ = static_cast<float>(ratio);
+  dpi_ = 96.0f * dpiScale_;
+  translator_.SetViewport(cssWidth_, cssHeight_, width_, height_);
+}
+
+bool WebWindow::PollEvents(InputSystem& input) {
+  resized_ = false;
+  keys_.BeginFrame();
+  RefreshSize();
+  for (const PointerEvent& e : events_)
+    input.Feed(e);
+  events_.clear();
+  return !closeRequested_;
+}
+
+void WebWindow::OnTouch(TouchKind kind, long identifier, double x, double y) {
+  translator_.Touch(kind, identifier, x, y, emscripten_get_now(), events_);
+}
+
+void WebWindow::OnMouse(MouseKind kind, int button, double x, double y) {
+  translator_.Mouse(kind, button, x, y, emscripten_get_now(), events_);
+}
+
+void WebWindow::OnFocusLost() {
+  translator_.CancelAll(events_);
+  keys_.ReleaseAll();
+}
+
+bool WebWindow::MakeCurrent() {
+  if (emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS) return true;
+  Log::Error("Window: cannot make the WebGL2 context current");
+  return false;
+}
+
+void* WebWindow::GetProcAddress(const char* name) const {
+  return name ? emscripten_webgl_get_proc_address(name) : nullptr;
+}
+
+void WebWindow::SetTitle(const std::string& title) {
+  emscripten_set_window_title(title.c_str());
+}
+
+std::unique_ptr<PlatformWindow> OpenPlatformWindow(const WindowConfig& config) {
+  return WebWindow::Create(config);
+}
+
+}  // namespace tf
