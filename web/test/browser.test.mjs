@@ -2,7 +2,8 @@
 // phone with a touch screen. The page's bot decides the moves (bot=touch) and this test
 // performs each one as a real touch on the canvas, so it plays whatever the bot plays; it
 // checks that WebGL2 started, that every stage the bot plays completes in level 1, and that no
-// error reached the console, and saves screenshots along the way.
+// error reached the console, and saves screenshots along the way. Part way through the phone
+// turns to landscape: the game must re-lay out and the touches still land where it aims.
 //
 // Every wait is on the page's state (its log and trace lines), never a fixed time: software
 // WebGL runs at 5 to 10 frames per second here. The build folder is TF_WEB_BUILD (default
@@ -23,6 +24,8 @@ const shotsDir = process.env.TF_WEB_SHOTS || path.join(repo, "build/web/screensh
 // Upper bounds for waits that normally end far sooner; reaching one fails the test.
 const kLoadTimeout = 180_000;
 const kStageTimeout = 600_000;
+// Touches made in portrait before the phone turns.
+const kTouchesBeforeTurning = 3;
 
 function findOnPath(name) {
   for (const dir of (process.env.PATH || "").split(path.delimiter)) {
@@ -113,6 +116,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   // Play: each of the bot's moves becomes a touch, aimed where its object is now.
   let touches = 0;
   let touching = false;  // a finger is on the screen
+  let turned = false;
   const shotStages = new Set();
   for (;;) {
     const next = await page.waitForFunction(nextMovesOrDone, stages, {
@@ -140,6 +144,16 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
       await touch.send("Input.dispatchTouchEvent", { type, touchPoints: points });
       touching = m.kind === "down" || m.kind === "move";
       if (m.kind === "down") touches++;
+    }
+    if (touches === kTouchesBeforeTurning && !touching && !turned) {
+      turned = true;
+      await page.setViewportSize({ width: 732, height: 412 });
+      await page.waitForFunction(
+        () => window.toyforge.log.some((l) => /Window resized to 1464x824 pixels/.test(l)),
+        null,
+        { timeout: kStageTimeout, polling: "raf" },
+      );
+      await page.screenshot({ path: path.join(shotsDir, "02-landscape.png") });
     }
     const state = await page.evaluate(() => window.toyforge.trace.at(-1)?.state);
     if (state && !shotStages.has(state)) {

@@ -164,6 +164,10 @@ bool WebWindow::PollEvents(InputSystem& input) {
   resized_ = false;
   keys_.BeginFrame();
   RefreshSize();
+  if (resized_) {
+    Log::Info("Window resized to {0}x{1} pixels ({2}x{3} CSS pixels, scale {4})", width_, height_,
+              cssWidth_, cssHeight_, dpiScale_);
+  }
   for (const PointerEvent& e : events_)
     input.Feed(e);
   events_.clear();
