@@ -190,3 +190,28 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   assert.ok(report.states.includes("Unpack"), "level 1 never reached its unpacking stage");
   assert.deepEqual(errors, [], "errors reached the console");
 });
+
+test("a browser without WebGL2 gets a plain message instead of the game", async (t) => {
+  const { server, url } = await serve(buildDir);
+  t.after(() => server.close());
+  const browser = await chromium.launch({
+    executablePath: findOnPath("chromium"),
+    args: ["--disable-background-networking", "--disable-component-update", "--no-first-run"],
+  });
+  t.after(() => browser.close());
+  const page = await browser.newPage();
+  // As a browser that has WebGL but not WebGL2 answers.
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.toyforge && window.toyforge.status === "failed", null, {
+    timeout: kLoadTimeout,
+  });
+  const message = await page.textContent("#message");
+  assert.match(message, /needs WebGL2/);
+  assert.equal(await page.evaluate(() => typeof window.Module), "undefined", "the game was loaded");
+});
