@@ -8,6 +8,8 @@
 // Every wait is on the page's state (its log and trace lines), never a fixed time: software
 // WebGL runs at 5 to 10 frames per second here. The build folder is TF_WEB_BUILD (default
 // build/web/web), the screenshots go to TF_WEB_SHOTS (default build/web/screenshots).
+// TF_WEB_SLOWDOWN=N has chromium run the page N times slower (CPU throttling), to check that the
+// test holds at a few frames per second.
 import assert from "node:assert/strict";
 import { accessSync, constants, mkdirSync } from "node:fs";
 import path from "node:path";
@@ -26,6 +28,7 @@ const kLoadTimeout = 180_000;
 const kStageTimeout = 600_000;
 // Touches made in portrait before the phone turns.
 const kTouchesBeforeTurning = 3;
+const kSlowdown = Number(process.env.TF_WEB_SLOWDOWN || "1");
 
 function findOnPath(name) {
   for (const dir of (process.env.PATH || "").split(path.delimiter)) {
@@ -89,6 +92,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   });
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   const touch = await context.newCDPSession(page);
+  if (kSlowdown > 1) await touch.send("Emulation.setCPUThrottlingRate", { rate: kSlowdown });
 
   await page.goto(`${url}?bot=touch`);
   await page.waitForFunction(
