@@ -131,5 +131,35 @@ TEST(QaRun, TwoRunsOfTheSameScriptGiveIdenticalTraces) {
   std::filesystem::remove_all(dir);
 }
 
+// The web page reads the trace through a sink: it gets the very lines the file gets.
+TEST(QaRun, ATraceSinkGetsTheLinesOfTheTraceFile) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("toyforge_trace_sink_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  GameOptions options;
+  options.headless = true;
+  options.scene = "scenes/demo.json";  // its spinner logs a heading line
+  options.frames = 70;
+  options.trace = (dir / "trace.jsonl").string();
+  std::string sunk;
+  int lines = 0;
+  {
+    GameRunner runner(options);
+    runner.SetTraceSink([&](const std::string& line) {
+      sunk += line + "\n";
+      ++lines;
+    });
+    ASSERT_TRUE(runner.Start());
+    EXPECT_EQ(runner.Run(), 0);
+  }
+  std::ifstream in(dir / "trace.jsonl");
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_EQ(lines, 70);
+  EXPECT_EQ(sunk, file.str());
+  EXPECT_NE(sunk.find("heading"), std::string::npos) << "log lines are in the sink's lines too";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tf

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/AssetPath.h"
 #include "engine/sdk/Sdk.h"
@@ -46,6 +48,53 @@ TEST(AutoplayOption, IsOffUnlessAsked) {
   EXPECT_TRUE(ParseGameOptions({"--headless", "--autoplay"}, error)->autoplay);
 }
 
+// Level 1 of the game scene with its robot frame, the unpacking stage, and an assembly stage
+// of a stand and one piece that stays on screen until it is reported done. The frame template
+// is brought in through a template field of a holder object that never wakes.
+GameManager* SetUpFirstLevel(Engine& engine, const AssetStore& assets) {
+  const LoadResult loaded = LoadSceneFile(engine.scene(), assets, "scenes/game.json");
+  EXPECT_TRUE(loaded) << loaded.error;
+  GameManager* flow = engine.scene().FindObjectOfType<GameManager>(true);
+  if (!flow || flow->lvlIdx != 0 || flow->levels.empty()) {
+    ADD_FAILURE() << "the game scene has no first level";
+    return nullptr;
+  }
+  const LoadResult holder = LoadSceneText(engine.scene(), assets, R"({"objects": [
+      {"id": "holder", "name": "Frame Holder", "active": false, "components": [
+        {"type": "ToyPin", "id": "holder.pin",
+         "fields": {"endsEffects": [{"template": "templates/frame_robot.json"}]}}]}]})",
+                                          "holder.json");
+  if (!holder) {
+    ADD_FAILURE() << holder.error;
+    return nullptr;
+  }
+  LevelData level = *flow->levels[0];
+  level.frames = holder.roots[0]->GetComponent<ToyPin>()->endsEffects;
+  level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint;
+  Scene& scene = engine.scene();
+  auto layout = std::make_shared<ToyPartsAssembly>();
+  layout->parts.resize(2);
+  layout->parts[0].prefab = TemplateRef{scene.CreateObject("Stand", &scene.templateRoot())};
+  layout->parts[0].childsId = {1};
+  layout->parts[1].prefab = TemplateRef{scene.CreateObject("Piece", &scene.templateRoot())};
+  layout->parts[1].parentIds = {0};
+  layout->order = {1};
+  level.partsAssembly = layout;
+  flow->levels[0] = std::make_shared<LevelData>(level);
+  return flow;
+}
+
+struct GameEngine {
+  GameEngine() {
+    AttachInput(engine);
+    AttachPhysics(engine);
+    AttachUi(engine);
+    AttachCameraServices(engine);
+    AttachSdkServices(engine);
+  }
+  Engine engine;
+};
+
 TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
   ResetProcessState();
   RegisterAllComponents();
@@ -53,40 +102,10 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
   AssetPath::SetRoot(assets.root().string());
   LogCapture log;
   {
-    Engine engine;
-    AttachInput(engine);
-    AttachPhysics(engine);
-    AttachUi(engine);
-    AttachCameraServices(engine);
-    AttachSdkServices(engine);
-    const LoadResult loaded = LoadSceneFile(engine.scene(), assets, "scenes/game.json");
-    ASSERT_TRUE(loaded) << loaded.error;
-    GameManager* flow = engine.scene().FindObjectOfType<GameManager>(true);
+    GameEngine game;
+    Engine& engine = game.engine;
+    GameManager* flow = SetUpFirstLevel(engine, assets);
     ASSERT_NE(flow, nullptr);
-    ASSERT_EQ(flow->lvlIdx, 0);
-    ASSERT_FALSE(flow->levels.empty());
-    // Level 1 with its robot frame and the unpacking stage. The frame template is brought in
-    // through a template field of a holder object that never wakes.
-    const LoadResult holder = LoadSceneText(engine.scene(), assets, R"({"objects": [
-        {"id": "holder", "name": "Frame Holder", "active": false, "components": [
-          {"type": "ToyPin", "id": "holder.pin",
-           "fields": {"endsEffects": [{"template": "templates/frame_robot.json"}]}}]}]})",
-                                            "holder.json");
-    ASSERT_TRUE(holder) << holder.error;
-    LevelData level = *flow->levels[0];
-    level.frames = holder.roots[0]->GetComponent<ToyPin>()->endsEffects;
-    level.stages = LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint;
-    // A stand and one piece: an assembly stage that stays on screen until it is reported done.
-    Scene& scene = engine.scene();
-    auto layout = std::make_shared<ToyPartsAssembly>();
-    layout->parts.resize(2);
-    layout->parts[0].prefab = TemplateRef{scene.CreateObject("Stand", &scene.templateRoot())};
-    layout->parts[0].childsId = {1};
-    layout->parts[1].prefab = TemplateRef{scene.CreateObject("Piece", &scene.templateRoot())};
-    layout->parts[1].parentIds = {0};
-    layout->order = {1};
-    level.partsAssembly = layout;
-    flow->levels[0] = std::make_shared<LevelData>(level);
 
     Autoplay bot;
     bot.Attach();
@@ -124,6 +143,67 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
     EXPECT_EQ(bot.finishedStages(), std::vector<std::string>{"Unpack"});
     EXPECT_EQ(log.Count("autoplay: Assemble finished"), 0u);
     EXPECT_EQ(log.Count("autoplay: Switch finished"), 0u);
+  }
+  ResetProcessState();
+}
+
+// The web page's test performs the bot's moves as real touches: with an output set, the moves
+// go there, each naming the pin it aims at, and nothing reaches the input system by itself.
+TEST(AutoplayRun, WithAnOutputTheMovesGoThereNamingThePinsTheyAimAt) {
+  ResetProcessState();
+  RegisterAllComponents();
+  const AssetStore assets(DefaultAssetsRoot());
+  AssetPath::SetRoot(assets.root().string());
+  LogCapture log;
+  for (const bool relay : {false, true}) {
+    SCOPED_TRACE(relay ? "moves relayed to the input" : "moves held back");
+    GameEngine game;
+    Engine& engine = game.engine;
+    ASSERT_NE(SetUpFirstLevel(engine, assets), nullptr);
+    struct Move {
+      PointerEvent event;
+      std::string target;
+    };
+    std::vector<Move> moves;
+    Autoplay bot;
+    bot.SetOutput([&](const PointerEvent& move, std::string_view target) {
+      moves.push_back({move, std::string(target)});
+      if (relay) engine.input().Feed(move);
+    });
+    bot.Attach();
+    std::set<std::string> pins;  // every pin the frame has had
+    const bool done = engine.RunUntil(
+        [&] {
+          if (const ToyPartsFrame* frame = engine.scene().FindObjectOfType<ToyPartsFrame>()) {
+            for (const Ref<ToyPin>& pin : frame->pins)
+              if (pin) pins.insert(pin->name());
+          }
+          return !bot.finishedStages().empty();
+        },
+        relay ? 60 * 60 : 60 * 20);
+    ASSERT_FALSE(moves.empty());
+    std::set<std::string> pressed;
+    for (const Move& m : moves) {
+      EXPECT_EQ(pins.count(m.target), 1u) << m.target;
+      if (m.event.kind == PointerEvent::Kind::Down) pressed.insert(m.target);
+    }
+    if (relay) {
+      ASSERT_TRUE(done);
+      EXPECT_EQ(bot.finishedStages().front(), "Unpack");
+      EXPECT_EQ(pressed, pins) << "every pin pressed";
+      EXPECT_EQ(static_cast<size_t>(bot.taps()), pins.size()) << "each at the first try";
+    } else {
+      // Twenty seconds of taps that never arrive: the frame is still full.
+      EXPECT_FALSE(done);
+      EXPECT_GT(bot.taps(), 0);
+      const ToyPartsFrame* frame = engine.scene().FindObjectOfType<ToyPartsFrame>();
+      ASSERT_NE(frame, nullptr);
+      for (const Ref<ToyPin>& pin : frame->pins) {
+        ASSERT_TRUE(pin);
+        const Collider* c = pin->GetComponent<Collider>();
+        EXPECT_TRUE(c && c->enabled()) << pin->name() << " came out";
+      }
+    }
   }
   ResetProcessState();
 }
