@@ -10,6 +10,8 @@ class PlatformWindow;
 class SdlWindow;
 class HeadlessWindow;
 class SdlInputTranslator;
+class WebWindow;
+class WebInputTranslator;
 class FramePacer;
 
 }  // namespace tf

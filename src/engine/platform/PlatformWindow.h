@@ -1,8 +1,10 @@
 #pragma once
-// PlatformWindow: where the game draws and where its input comes from. Two backends:
+// PlatformWindow: where the game draws and where its input comes from. Three backends:
 //   SdlWindow (SdlWindow.h)           a desktop window with an OpenGL 3.3 core context
 //   HeadlessWindow (HeadlessWindow.h) an EGL OpenGL ES 3.0 context with no surface, for
 //                                     --headless runs and render tests (no display, no GPU)
+//   WebWindow (web/WebWindow.h)       the web page's canvas with a WebGL2 context; the web
+//                                     build has only this one, and the browser runs its frames
 //
 // The app's loop:
 //   auto window = OpenPlatformWindow({.width = w, .height = h, .headless = opts.headless});
@@ -96,8 +98,8 @@ class PlatformWindow {
   KeyState keys_;
 };
 
-// An SdlWindow, or a HeadlessWindow when config.headless; null (with the reason logged) when
-// the backend could not start.
+// An SdlWindow, or a HeadlessWindow when config.headless (in the web build always the
+// WebWindow); null (with the reason logged) when the backend could not start.
 std::unique_ptr<PlatformWindow> OpenPlatformWindow(const WindowConfig& config);
 
 }  // namespace tf

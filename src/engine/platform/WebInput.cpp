@@ -37,6 +37,31 @@ Vec2 WebInputTranslator::CssToPixels(double x, double y) const {
   return {static_cast<float>(x * sx), static_cast<float>((bufferHeight_ - 1) - y * sy)};
 }
 
+bool WebInputTranslator::KeyForCode(std::string_view code, Key& key) {
+  struct Named {
+    std::string_view code;
+    Key key;
+  };
+  static constexpr Named kNamed[] = {{"Escape", Key::Escape}, {"Space", Key::Space},
+                                     {"Enter", Key::Enter},   {"NumpadEnter", Key::Enter},
+                                     {"Tab", Key::Tab},       {"Backspace", Key::Backspace}};
+  for (const Named& n : kNamed) {
+    if (n.code != code) continue;
+    key = n.key;
+    return true;
+  }
+  // F1 to F12.
+  if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return false;
+  int n = 0;
+  for (char c : code.substr(1)) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > 12 || code[1] == '0') return false;
+  key = static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+  return true;
+}
+
 Vec2 WebInputTranslator::PixelsToCss(Vec2 pixels) const {
   const double sx = cssWidth_ / bufferWidth_;
   const double sy = cssHeight_ / bufferHeight_;

@@ -14,10 +14,13 @@
 //   not, are dropped. Touches get small ids (0, 1, ...: the lowest free one) in place of the
 //   browser's identifiers.
 // - Losing focus or the page being hidden cancels every pointer that is down (CancelAll).
+// - Keys come by their DOM code ("F1", "Escape", "Space", ...); KeyForCode names the engine's.
+#include <string_view>
 #include <vector>
 
 #include "core/Vec.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Keys.h"
 
 namespace tf {
 
@@ -41,6 +44,9 @@ class WebInputTranslator {
   void Mouse(MouseKind kind, int button, double x, double y, double time,
              std::vector<PointerEvent>& out);
   void CancelAll(std::vector<PointerEvent>& out);
+
+  // The engine's key for a KeyboardEvent.code; false for keys the engine does not know.
+  static bool KeyForCode(std::string_view code, Key& key);
 
   int fingersDown() const;
   bool mouseButtonDown(int button) const;

@@ -158,5 +158,30 @@ TEST_F(WebInputTest, CancellingReleasesWhatIsDown) {
   EXPECT_FALSE(translator.mouseButtonDown(0));
 }
 
+TEST(WebInputKeys, DomCodesNameTheEngineKeys) {
+  struct Case {
+    const char* code;
+    bool known;
+    Key key;
+  };
+  const Case cases[] = {
+      {"Escape", true, Key::Escape}, {"Space", true, Key::Space},
+      {"Enter", true, Key::Enter},   {"NumpadEnter", true, Key::Enter},
+      {"Tab", true, Key::Tab},       {"Backspace", true, Key::Backspace},
+      {"F1", true, Key::F1},         {"F9", true, Key::F9},
+      {"F12", true, Key::F12},       {"F13", false, Key::F1},
+      {"F0", false, Key::F1},        {"F01", false, Key::F1},
+      {"F", false, Key::F1},         {"KeyF", false, Key::F1},
+      {"", false, Key::F1},          {"f1", false, Key::F1},
+  };
+  for (const Case& c : cases) {
+    Key key = Key::Count;
+    EXPECT_EQ(WebInputTranslator::KeyForCode(c.code, key), c.known) << c.code;
+    if (c.known) {
+      EXPECT_EQ(key, c.key) << c.code;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tf

@@ -60,6 +60,11 @@ EM_BOOL OnMouseEvent(int type, const EmscriptenMouseEvent* e, void* user) {
   return EM_TRUE;
 }
 
+EM_BOOL OnKeyEvent(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  static_cast<WebWindow*>(user)->OnKey(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat);
+  return EM_FALSE;  // the browser's own keys (reload, developer tools) keep working
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
   static_cast<WebWindow*>(user)->OnFocusLost();
   return EM_FALSE;
@@ -124,6 +129,8 @@ void WebWindow::AddCallbacks() {
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
   emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
   emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyEvent);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyEvent);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
 }
@@ -136,6 +143,8 @@ void WebWindow::RemoveCallbacks() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
 }
@@ -163,6 +172,16 @@ void WebWindow::RefreshSize() {
 bool WebWindow::PollEvents(InputSystem& input) {
   resized_ = false;
   keys_.BeginFrame();
+  for (const KeyEvent& k : keyEvents_) {
+    if (k.key == Key::Count) {
+      keys_.ReleaseAll();
+    } else if (k.down) {
+      keys_.Press(k.key);
+    } else {
+      keys_.Release(k.key);
+    }
+  }
+  keyEvents_.clear();
   RefreshSize();
   if (resized_) {
     Log::Info("Window resized to {0}x{1} pixels ({2}x{3} CSS pixels, scale {4})", width_, height_,
@@ -182,9 +201,16 @@ void WebWindow::OnMouse(MouseKind kind, int button, double x, double y) {
   translator_.Mouse(kind, button, x, y, emscripten_get_now(), events_);
 }
 
+void WebWindow::OnKey(const char* code, bool down, bool repeat) {
+  Key key;
+  if (!WebInputTranslator::KeyForCode(code, key)) return;
+  if (down && repeat) return;
+  keyEvents_.push_back({key, down});
+}
+
 void WebWindow::OnFocusLost() {
   translator_.CancelAll(events_);
-  keys_.ReleaseAll();
+  keyEvents_.push_back({Key::Count, false});  // lets go of every key
 }
 
 bool WebWindow::MakeCurrent() {

@@ -39,6 +39,7 @@ class WebWindow final : public PlatformWindow {
   void OnTouch(WebInputTranslator::TouchKind kind, long identifier, double x, double y);
   void OnMouse(WebInputTranslator::MouseKind kind, int button, double x, double y);
   void OnFocusLost();
+  void OnKey(const char* code, bool down, bool repeat);
 
   // A pixel position (origin bottom-left) as CSS pixels from the canvas's top-left corner.
   Vec2 PixelsToCss(Vec2 pixels) const { return translator_.PixelsToCss(pixels); }
@@ -55,6 +56,13 @@ class WebWindow final : public PlatformWindow {
   double cssWidth_ = 0, cssHeight_ = 0;
   WebInputTranslator translator_;
   std::vector<PointerEvent> events_;  // gathered between frames
+  // Keys gathered between frames, applied after the next frame's key state begins (Key::Count:
+  // let go of every key).
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  std::vector<KeyEvent> keyEvents_;
 };
 
 }  // namespace tf
