@@ -129,18 +129,23 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
     });
     const { moves, done } = await next.jsonValue();
     if (done) break;
-    for (const m of moves) {
+    for (const [i, m] of moves.entries()) {
       // A finger cannot hover: the bot's pointer moves count only while it is down.
       if (m.kind !== "down" && !touching) continue;
+      // Of moves waiting in a row only the last counts: each touch takes the browser about a
+      // frame to deliver, and replaying every step of a slide would fall behind the bot.
+      if (m.kind === "move" && moves[i + 1]?.kind === "move") continue;
       let { x, y } = m;
       if (m.target) {
-        const now = await page.evaluate(
-          (name) => window.toyforge.objects(name).find((o) => o.name === name),
+        // Followed only when the name is one object's: a part that came out of the frame may
+        // still be falling away under the same name as the one the bot reaches for.
+        const named = await page.evaluate(
+          (name) => window.toyforge.objects(name).filter((o) => o.name === name),
           m.target,
         );
-        if (now) {
-          x += now.x - m.targetX;
-          y += now.y - m.targetY;
+        if (named.length === 1 && m.targetX !== undefined) {
+          x += named[0].x - m.targetX;
+          y += named[0].y - m.targetY;
         }
       }
       const type = { down: "touchStart", move: "touchMove", up: "touchEnd", cancel: "touchCancel" }[m.kind];

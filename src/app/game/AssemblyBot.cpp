@@ -60,9 +60,9 @@ bool AssemblyBot::Feed(InputSystem& in, Scene& scene, float pause) {
     const float t = std::min(1.0f, static_cast<float>(frame_) / kDragFrames);
     const Vec2 at = from_ + (to_ - from_) * t;
     if (frame_ <= kDragFrames + kRestFrames) {
-      in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Touch, 0, at});
+      EmitBotMove(in, output_, {PointerEvent::Kind::Move, PointerEvent::Source::Touch, 0, at});
     } else {
-      in.Feed({PointerEvent::Kind::Up, PointerEvent::Source::Touch, 0, at});
+      EmitBotMove(in, output_, {PointerEvent::Kind::Up, PointerEvent::Source::Touch, 0, at});
       awaitingResult_ = true;
       // A refused part hops back in about 0.55 s; wait that long before judging.
       nextMoveTime_ = Time::timeAsDouble() + 0.6f + pause * 0.5f;
@@ -100,8 +100,11 @@ bool AssemblyBot::Feed(InputSystem& in, Scene& scene, float pause) {
   frame_ = 0;
   from_ = at;
   to_ = zone;
-  in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Touch, 0, at});
-  in.Feed({PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, at});
+  // The press aims at the part; the slide to the stand is a path of bare points.
+  EmitBotMove(in, output_, {PointerEvent::Kind::Move, PointerEvent::Source::Touch, 0, at},
+              part->name());
+  EmitBotMove(in, output_, {PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, at},
+              part->name());
   ++drags_;
   return true;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 
+#include "app/game/BotOutput.h"
 #include "assembly/Fwd.h"
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
@@ -32,6 +33,8 @@ class AssemblyBot {
   bool Feed(InputSystem& in, Scene& scene, float pause);
   // Forgets the stage (a new level's assembly starts fresh).
   void Reset();
+  // The moves go to output instead of the input system (see BotOutput.h).
+  void SetOutput(BotOutput output) { output_ = std::move(output); }
 
   int drags() const { return drags_; }
   int refused() const { return refused_; }
@@ -56,6 +59,7 @@ class AssemblyBot {
   Vec2 from_{0.0f}, to_{0.0f};
   bool awaitingResult_ = false;
 
+  BotOutput output_;
   int drags_ = 0;
   int refused_ = 0;
 };

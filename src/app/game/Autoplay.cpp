@@ -48,16 +48,18 @@ float Autoplay::Pause() {
 
 const std::vector<std::string>& Autoplay::PlayableStages() {
   static const std::vector<std::string> stages{
-      std::string(GameManager::FlowStateName(GameManager::FlowState::Unpack))};
+      std::string(GameManager::FlowStateName(GameManager::FlowState::Unpack)),
+      std::string(GameManager::FlowStateName(GameManager::FlowState::Assemble))};
   return stages;
 }
 
+void Autoplay::SetOutput(Output output) {
+  output_ = output;
+  assembly_.SetOutput(std::move(output));
+}
+
 void Autoplay::Emit(InputSystem& in, const PointerEvent& move, std::string_view target) {
-  if (output_) {
-    output_(move, target);
-  } else {
-    in.Feed(move);
-  }
+  EmitBotMove(in, output_, move, target);
 }
 
 void Autoplay::Feed(InputSystem& in) {

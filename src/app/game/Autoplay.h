@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/game/AssemblyBot.h"
+#include "app/game/BotOutput.h"
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Ref.h"
@@ -49,8 +50,8 @@ class Autoplay {
 
   // Receives each move in place of the input system; target: the object the move aims at, or
   // empty. Set before the first frame.
-  using Output = std::function<void(const PointerEvent& move, std::string_view target)>;
-  void SetOutput(Output output) { output_ = std::move(output); }
+  using Output = BotOutput;
+  void SetOutput(Output output);
 
   // The stages the bot plays, by the level flow's names ("Unpack", ...).
   static const std::vector<std::string>& PlayableStages();
