@@ -8,8 +8,9 @@
 // Every wait is on the page's state (its log and trace lines), never a fixed time: software
 // WebGL runs at 5 to 10 frames per second here. The build folder is TF_WEB_BUILD (default
 // build/web/web), the screenshots go to TF_WEB_SHOTS (default build/web/screenshots).
-// TF_WEB_SLOWDOWN=N has chromium run the page N times slower (CPU throttling), to check that the
-// test holds at a few frames per second.
+// TF_WEB_SLOWDOWN=N has chromium run the page N times slower (CPU throttling), and
+// TF_WEB_SCALE=R gives the phone a device pixel ratio of R (default 2; more pixels make each
+// software-rendered frame slower), to check that the test holds at a few frames per second.
 import assert from "node:assert/strict";
 import { accessSync, constants, mkdirSync } from "node:fs";
 import path from "node:path";
@@ -29,6 +30,7 @@ const kStageTimeout = 600_000;
 // Touches made in portrait before the phone turns.
 const kTouchesBeforeTurning = 3;
 const kSlowdown = Number(process.env.TF_WEB_SLOWDOWN || "1");
+const kScale = Number(process.env.TF_WEB_SCALE || "2");
 
 function findOnPath(name) {
   for (const dir of (process.env.PATH || "").split(path.delimiter)) {
@@ -81,7 +83,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
     isMobile: true,
     hasTouch: true,
     viewport: { width: 412, height: 732 },
-    deviceScaleFactor: 2,
+    deviceScaleFactor: kScale,
   });
   const page = await context.newPage();
   const errors = [];
@@ -91,6 +93,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
     if (m.type() === "error") errors.push(m.text());
   });
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+  page.on("crash", () => errors.push("the page crashed"));
   const touch = await context.newCDPSession(page);
   if (kSlowdown > 1) await touch.send("Emulation.setCPUThrottlingRate", { rate: kSlowdown });
 
@@ -158,8 +161,8 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
       turned = true;
       await page.setViewportSize({ width: 732, height: 412 });
       await page.waitForFunction(
-        () => window.toyforge.log.some((l) => /Window resized to 1464x824 pixels/.test(l)),
-        null,
+        (size) => window.toyforge.log.some((l) => l.includes(`Window resized to ${size} pixels`)),
+        `${Math.round(732 * kScale)}x${Math.round(412 * kScale)}`,
         { timeout: kStageTimeout, polling: "raf" },
       );
       await page.screenshot({ path: path.join(shotsDir, "02-landscape.png") });
