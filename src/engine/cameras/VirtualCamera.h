@@ -22,6 +22,10 @@ class VirtualCamera : public Component {
   // --- Fields (scene data) ---
   int Priority = 10;
   float fieldOfView = 60.0f;  // vertical, degrees
+  // The narrowest screen (width / height) the view is framed for; 0: none. On a narrower
+  // screen, a phone held upright, the vertical field of view widens so the view keeps the width
+  // it has at this aspect and what is framed at its sides stays on screen.
+  float fitAspect = 0.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
@@ -30,8 +34,10 @@ class VirtualCamera : public Component {
   // Sets Priority and counts as raised now, even when the value is unchanged.
   void SetPriority(int priority);
 
-  // The view this camera asks for: its world pose and lens.
+  // The view this camera asks for: its world pose and lens, for the screen's current aspect.
   CameraState State() const;
+  // The vertical field of view (degrees) shown on a screen of the given aspect.
+  float FieldOfViewFor(float screenAspect) const;
 
   // Every virtual camera of the scene that is enabled on an active object, in creation order.
   static std::vector<VirtualCamera*> AllActive(Scene& scene);

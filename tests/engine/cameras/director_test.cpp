@@ -2,6 +2,7 @@
 // blends to a new one, and what it reports while doing so.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/CameraServices.h"
+#include "engine/cameras/Screen.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/loop/Engine.h"
 #include "engine/time/Time.h"
@@ -507,6 +509,45 @@ TEST_F(DirectorTest, MainFindsTheDirectorOnTheMainCamera) {
   EXPECT_EQ(CameraDirector::Main(), director);
   camera->isMain = false;
   EXPECT_EQ(CameraDirector::Main(), nullptr);
+}
+
+// --- A view framed for a wide screen, on an upright phone ---
+
+// What a point at the side of the framed view looks like on screen: its x in 0..1 across.
+float ScreenX(const Camera& cam, Vec3 world) {
+  return cam.WorldToScreenPoint(world).x / static_cast<float>(Screen::width());
+}
+
+TEST_F(DirectorTest, AViewFramedForAWideScreenKeepsItsSidesOnAnUprightScreen) {
+  VirtualCamera* view = AddVirtual("Stage", 10, Vec3{0, 0, -10});
+  view->fitAspect = 16.0f / 9.0f;
+  // Where the view's right edge falls on a 16:9 screen, 10 units ahead.
+  const float halfWidth = std::tan(30.0f * kDeg2Rad) * 16.0f / 9.0f * 10.0f;
+  const Vec3 rightEdge{halfWidth * 0.95f, 0, 0};
+
+  struct Case {
+    int width, height;
+    float fov;  // what the main camera shows
+  } cases[] = {
+      {1280, 720, 60.0f},    // the framed aspect: the lens as set
+      {1920, 800, 60.0f},    // wider: nothing changes
+      {720, 1280, 122.55f},  // upright: the width is kept, the height grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetResolution(c.width, c.height);
+    engine.Run(2);
+    EXPECT_NEAR(camera->fieldOfView, c.fov, 0.5f);
+    const float x = ScreenX(*camera, rightEdge);
+    EXPECT_GT(x, 0.5f);
+    EXPECT_LT(x, 1.0f) << "the framed side is on screen";
+  }
+  // Without a framed aspect the upright screen crops the sides.
+  view->fitAspect = 0.0f;
+  engine.Run(2);
+  EXPECT_NEAR(camera->fieldOfView, 60.0f, 1e-4f);
+  EXPECT_GT(ScreenX(*camera, rightEdge), 1.0f);
+  Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 }  // namespace
