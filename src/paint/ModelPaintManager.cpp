@@ -1,26 +1,120 @@
 #include "paint/ModelPaintManager.h"
 
+#include <algorithm>
+
+#include "behaviours/DragRotate.h"
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/GL.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "flow/LevelData.h"
+#include "paint/ColorsManager.h"
+#include "paint/PaintablePart.h"
+#include "paint/PanelPainting.h"
+#include "paint/SDFBuffersManager.h"
 #include "ui/GUIManager.h"
 
 namespace tf {
 
+namespace {
+const Vec4 kNoBrush{-1.0f, -1.0f, 1.0f, 1.0f};  // a brush position outside the texture
+constexpr float kChosenRayLength = 100.0f;
+constexpr int kCameraRaise = 100;
+
+struct PaintIds {
+  ShaderPropertyId sdfTex = PropertyToID("SDFTex");
+  ShaderPropertyId baseColor = PropertyToID("BaseColor");
+  ShaderPropertyId paintCol = PropertyToID("PaintCol");
+  ShaderPropertyId brush = PropertyToID("Brush");
+  ShaderPropertyId color = PropertyToID("_Color");
+  ShaderPropertyId stroke = PropertyToID("_Stroke");
+  ShaderPropertyId genBrush = PropertyToID("_Brush");
+  ShaderPropertyId ready = PropertyToID("_Ready");
+  ShaderPropertyId emission = PropertyToID("_EmissionColor");
+};
+const PaintIds& Ids() {
+  static const PaintIds ids;
+  return ids;
+}
+
+bool PointerHeld() {
+  return Input::GetMouseButton(0) || Input::touchCount() > 0;
+}
+}  // namespace
+
 Ref<ModelPaintManager> ModelPaintManager::self;
 
 void ModelPaintManager::Describe(TypeBuilder<ModelPaintManager>& b) {
-  b.Field("modelPos", &ModelPaintManager::modelPos)
+  b.Field("paintSDFGenShader", &ModelPaintManager::paintSDFGenShader)
+      .Field("texPaintShader", &ModelPaintManager::texPaintShader)
+      .Field("sDFBuffersManager", &ModelPaintManager::sDFBuffersManager)
+      .Field("paintCamera", &ModelPaintManager::paintCamera)
+      .Field("colorIndicator", &ModelPaintManager::colorIndicator)
+      .Field("defaultColor", &ModelPaintManager::defaultColor)
+      .Field("paintColor", &ModelPaintManager::paintColor)
+      .Field("colorsManager", &ModelPaintManager::colorsManager)
+      .Field("paintEffect", &ModelPaintManager::paintEffect)
+      .Field("paintCameraDonePosOffset", &ModelPaintManager::paintCameraDonePosOffset)
+      .Field("paintCameraDoneRotOffset", &ModelPaintManager::paintCameraDoneRotOffset)
+      .Field("lengthTreshold", &ModelPaintManager::lengthTreshold)
+      .Field("tapTimeTreshold", &ModelPaintManager::tapTimeTreshold)
+      .Field("resetChoice", &ModelPaintManager::resetChoice)
+      .Field("modelPos", &ModelPaintManager::modelPos)
       .Field("modelPosDone", &ModelPaintManager::modelPosDone)
       .Field("modelRot", &ModelPaintManager::modelRot)
       .Field("onComplete", &ModelPaintManager::onComplete);
 }
 
+// --- Set-up ---
+
 void ModelPaintManager::Awake() {
   self = this;
+}
+
+void ModelPaintManager::OnDestroy() {
+  if (self.get() == this) self = {};
+}
+
+void ModelPaintManager::OnValidate() {
+  if (!resetChoice) return;
+  resetChoice = false;
+  if (currentPartId >= 0) ResetChoice();
+}
+
+void ModelPaintManager::Start() {
+  if (SceneObject* original = paintEffect.get()) {
+    SceneObject* inst = scene().Instantiate(*original);
+    effect_ = inst->GetComponent<ParticleSystem>();
+    if (!effect_) {
+      Log::Error("ModelPaintManager \"{0}\": paint effect \"{1}\" has no ParticleSystem", name(),
+                 original->name());
+      scene().Destroy(inst);
+    }
+  } else {
+    Log::Error("ModelPaintManager \"{0}\": no paint effect template", name());
+  }
+  paintLayer = Layers::NameToLayer("Painting");
+  if (paintLayer < 0) Log::Error("ModelPaintManager \"{0}\": no layer named Painting", name());
+  if (ColorsManager* palette = colorsManager.get()) {
+    colorPicked_ = palette->onColorPicked.Connect([this](Color c) { OnColorPicked(c); });
+  } else {
+    Log::Error("ModelPaintManager \"{0}\": no palette (colorsManager)", name());
+  }
+}
+
+void ModelPaintManager::OnColorPicked(Color c) {
+  paintColor = c;
+  if (colorIndicator) {
+    colorIndicator->SetColor(c);
+    colorIndicator->SetColor(Ids().emission, c);
+  }
 }
 
 void ModelPaintManager::Initialize(const LevelData& level) {
@@ -30,15 +124,227 @@ void ModelPaintManager::Initialize(const LevelData& level) {
   }
   SceneObject* model = scene().Instantiate(*level.paintable.get());
   modelGo = model;
-  // The paintable parts' materials and the drag rotation are set up here with the painting
-  // stage; the model then waits hidden for the intro flight.
+  // Each part made its paint buffer while being instantiated.
+  const std::vector<PaintablePart*> parts = model->GetComponentsInChildren<PaintablePart>();
+  model->AddComponent<DragRotate>();
   model->transform().SetPositionAndRotation(modelPos, modelRot);
   modelPosDone = level.paintingDonePos;
+  InitParts(parts);
   SetEnabled(true);
   currentPartId = -1;
   model->SetActive(false);
   StartRoutine(AnimateBegining());
 }
+
+void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
+  const PaintIds& ids = Ids();
+  partRefs.assign(parts.size(), PaintableRef{});
+  if (!paintSDFGenShader || !texPaintShader) {
+    Log::Error("ModelPaintManager \"{0}\": {1} is not set (InitParts)", name(),
+               paintSDFGenShader ? "texPaintShader" : "paintSDFGenShader");
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
+    PaintablePart* part = parts[i];
+    MeshRenderer* renderer = part->GetComponent<MeshRenderer>();
+    auto out = Material::Create(texPaintShader);
+    auto gen = Material::Create(paintSDFGenShader);
+    out->name = part->name() + " (paint)";
+    gen->name = part->name() + " (paint generator)";
+    gen->SetMainTexture(part->paintSDFBuffer());
+    gen->SetColor(paintColor);
+    out->SetTexture(ids.sdfTex, part->paintSDFBuffer());
+    out->SetColor(ids.baseColor, defaultColor);
+    out->SetColor(ids.paintCol, paintColor);
+    out->SetVector(ids.brush, kNoBrush);
+    partRefs[i] = PaintableRef{part, gen, out};
+    if (renderer) {
+      renderer->SetMaterial(out);
+    } else {
+      Log::Error("ModelPaintManager: paintable part \"{0}\" has no MeshRenderer", part->name());
+    }
+  }
+}
+
+void ModelPaintManager::Deinitialize() {
+  if (modelGo) {
+    for (PaintablePart* part : modelGo->GetComponentsInChildren<PaintablePart>()) {
+      if (MeshRenderer* renderer = part->GetComponent<MeshRenderer>())
+        renderer->material()->SetVector(Ids().brush, kNoBrush);
+      if (VirtualCamera* vc = part->virtualCamera.get()) scene().Destroy(vc);
+    }
+  }
+  partRefs.clear();
+}
+
+DragRotate* ModelPaintManager::Drag() const {
+  return modelGo ? modelGo->GetComponent<DragRotate>() : nullptr;
+}
+
+PaintablePart* ModelPaintManager::currentPart() const {
+  if (currentPartId < 0 || currentPartId >= static_cast<int>(partRefs.size())) return nullptr;
+  return partRefs[static_cast<size_t>(currentPartId)].part.get();
+}
+
+// --- The per-frame step ---
+
+void ModelPaintManager::Update() {
+  if (!modelGo || partRefs.empty()) return;
+  if (currentPartId < 0) {
+    ChoosePart();
+  } else {
+    PaintChosen();
+  }
+}
+
+void ModelPaintManager::ChoosePart() {
+  if (!PointerHeld()) return;
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  RaycastHit hit;
+  if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit)) return;
+  PaintablePart* part = hit.collider->GetComponent<PaintablePart>();
+  if (!part) return;
+  auto it = std::find_if(partRefs.begin(), partRefs.end(),
+                         [part](const PaintableRef& r) { return r.part.get() == part; });
+  if (it == partRefs.end()) return;  // a part of some other model
+  currentPartId = static_cast<int>(it - partRefs.begin());
+  strokeStarted = false;
+  if (SDFBuffersManager* buffers = sDFBuffersManager.get()) {
+    buffers->SetSDFGen(it->genMat);
+  } else {
+    Log::Error("ModelPaintManager \"{0}\": no paint buffers manager (sDFBuffersManager)", name());
+  }
+  viewport = part->virtualCamera;
+  if (VirtualCamera* vc = viewport.get()) {
+    vc->transform().SetParent(nullptr, true);
+    vc->SetPriority(vc->Priority + kCameraRaise);
+  }
+  part->object().SetLayer(paintLayer);
+  GUIManager::SetPaintingDoneMode(PanelPainting::DoneMode::Back);
+  if (DragRotate* drag = Drag()) drag->canPitch = true;
+}
+
+void ModelPaintManager::PaintChosen() {
+  DragRotate* drag = Drag();
+  if (!PointerHeld()) {
+    if (drag) drag->state = DragRotate::State::Free;
+    if (ParticleSystem* fx = effect_.get()) fx->Stop();
+    tapTime = 0.0f;
+    strokeStarted = false;
+    return;
+  }
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  RaycastHit hit;
+  const Ray ray = cam->ScreenPointToRay(Input::mousePosition());
+  if (!Physics::Raycast(ray, hit, kChosenRayLength, Layers::Mask(paintLayer))) return;
+  tapTime += Time::deltaTime();
+  p2 = hit.textureCoord;
+  if (tapTime <= tapTimeTreshold) return;
+  if (drag && drag->state == DragRotate::State::Busy) return;
+  if (drag) drag->state = DragRotate::State::Locked;
+
+  const PaintableRef& ref = partRefs[static_cast<size_t>(currentPartId)];
+  PaintablePart* part = ref.part.get();
+  if (!part) return;
+  if (!strokeStarted) {
+    // A new press starts its stroke where it first paints, with a dot there, rather than from
+    // the last point of an earlier stroke.
+    strokeStarted = true;
+    SendSegment(ref, p2, p2);
+  } else if (Length(p2 - p1) > lengthTreshold) {
+    SendSegment(ref, p1, p2);
+  }
+  ref.outMat->SetColor(Ids().paintCol, paintColor);
+  ref.outMat->SetVector(Ids().brush, Vec4{p1.x, p1.y, part->brushScale.x, part->brushScale.y});
+
+  if (ParticleSystem* fx = effect_.get()) {
+    fx->startColor = paintColor;
+    if (!fx->isPlaying()) fx->Play();
+    fx->transform().SetPositionAndRotation(hit.point, LookRotation(hit.normal, vec3::up));
+  }
+}
+
+void ModelPaintManager::SendSegment(const PaintableRef& ref, Vec2 from, Vec2 to) {
+  const PaintIds& ids = Ids();
+  const Vec2 brush = ref.part->brushScale;
+  ref.genMat->SetColor(ids.color, paintColor);
+  ref.genMat->SetVector(ids.stroke, Vec4{from.x, from.y, to.x, to.y});
+  ref.genMat->SetVector(ids.genBrush, Vec4{brush.x, brush.y, 0.0f, 0.0f});
+  ref.genMat->SetFloat(ids.ready, 1.0f);
+  p1 = to;
+}
+
+void ModelPaintManager::ResetChoice() {
+  if (PaintablePart* part = currentPart()) part->object().SetLayer(Layers::NameToLayer("Default"));
+  currentPartId = -1;
+  strokeStarted = false;
+  if (DragRotate* drag = Drag()) drag->canPitch = false;
+  ResetViewport();
+}
+
+void ModelPaintManager::ResetViewport() {
+  VirtualCamera* vc = viewport.get();
+  if (!vc) return;
+  vc->SetPriority(vc->Priority - kCameraRaise);
+  if (modelGo) vc->transform().SetParent(&modelGo->transform(), true);
+}
+
+// --- The panels' operations ---
+
+void ModelPaintManager::Return() {
+  ModelPaintManager* m = self.get();
+  if (!m || !m->modelGo || m->partRefs.empty() || m->currentPartId < 0) return;
+  if (DragRotate* drag = m->Drag()) drag->StartRoutine(drag->RestoreHorison());
+  m->partRefs[static_cast<size_t>(m->currentPartId)].outMat->SetVector(Ids().brush, kNoBrush);
+  m->ResetChoice();
+}
+
+void ModelPaintManager::Complete() {
+  ModelPaintManager* m = self.get();
+  if (!m || !m->modelGo || m->partRefs.empty()) return;
+  m->EndPainting();
+}
+
+void ModelPaintManager::EndPainting() {
+  if (DragRotate* drag = Drag()) drag->StartRoutine(drag->RestoreHorison());
+  StartRoutine(Finish());
+}
+
+void ModelPaintManager::Done() {
+  ModelPaintManager* m = self.get();
+  if (!m) {
+    Log::Error("ModelPaintManager: no painting manager in the scene (Done)");
+    return;
+  }
+  m->isComplete = true;
+  m->onComplete.Invoke();
+}
+
+void ModelPaintManager::ResetPainting() {
+  ModelPaintManager* m = self.get();
+  if (!m || !m->modelGo || m->partRefs.empty()) return;
+  const std::shared_ptr<RenderTexture> previous = RenderTexture::active();
+  for (const PaintableRef& ref : m->partRefs) {
+    const PaintablePart* part = ref.part.get();
+    if (!part || !part->paintSDFBuffer()) continue;
+    RenderTexture::SetActive(part->paintSDFBuffer());
+    GL::Clear(true, true, Color{0.0f, 0.0f, 0.0f, 0.0f});
+    // The generator keeps drawing its last segment while ready; it must not put it back.
+    ref.genMat->SetFloat(Ids().ready, 0.0f);
+  }
+  RenderTexture::SetActive(previous);
+}
+
+void ModelPaintManager::Restart() {
+  ModelPaintManager* m = self.get();
+  if (!m || !m->modelGo) return;
+  m->ResetViewport();
+  m->Deinitialize();
+  m->scene().Destroy(m->modelGo.get());
+}
+
+// --- Routines ---
 
 Routine ModelPaintManager::AnimateBegining() {
   float time = 0.0f;
@@ -63,28 +369,39 @@ Routine ModelPaintManager::AnimateBegining() {
   GUIManager::EnablePainting(true);
 }
 
-void ModelPaintManager::Done() {
-  ModelPaintManager* manager = self.get();
-  if (!manager) {
-    Log::Error("ModelPaintManager: no painting manager in the scene (Done)");
-    return;
+Routine ModelPaintManager::Finish() {
+  float time = 0.0f;
+  Ref<Transform> modelTf = modelGo ? &modelGo->transform() : nullptr;
+  Ref<Transform> camTf = paintCamera ? &paintCamera->transform() : nullptr;
+  if (!modelTf) co_return;
+  if (!camTf) Log::Error("ModelPaintManager \"{0}\": no painting camera (Finish)", name());
+  const Vec3 currPos = modelTf->position();
+  const Vec3 camPos = camTf ? camTf->position() : Vec3{0.0f};
+  const Quat camRot = camTf ? camTf->rotation() : kQuatIdentity;
+  const Vec3 spin{0.0f, 0.1f, 0.0f};
+  while (true) {
+    time += 2.0f * Time::deltaTime();
+    if (time >= 1.0f) break;
+    if (!modelTf) co_return;  // thrown away by a replay
+    const float t = std::clamp(time, 0.0f, 1.0f);
+    modelTf->SetPosition(currPos + (modelPosDone - currPos) * t);
+    modelTf->Rotate(spin);
+    if (camTf) {
+      camTf->SetPosition(camPos + (paintCameraDonePosOffset - camPos) * t);
+      camTf->SetRotation(Lerp(camRot, paintCameraDoneRotOffset, t));
+    }
+    co_await WaitNextFrame();
   }
-  manager->isComplete = true;
-  manager->onComplete.Invoke();
-}
-
-void ModelPaintManager::ResetPainting() {}
-
-void ModelPaintManager::Return() {}
-
-void ModelPaintManager::Restart() {}
-
-void ModelPaintManager::Complete() {
-  if (!self) {
-    Log::Error("ModelPaintManager: no painting manager in the scene (Complete)");
-    return;
+  while (true) {
+    if (!modelTf) co_return;
+    if (isComplete) {
+      co_await WaitEndOfFrame();
+      SetEnabled(false);
+      co_return;
+    }
+    modelTf->Rotate(spin);
+    co_await WaitNextFrame();
   }
-  Done();
 }
 
 }  // namespace tf

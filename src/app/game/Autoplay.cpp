@@ -84,6 +84,9 @@ void Autoplay::Feed(InputSystem& in) {
     case GameManager::FlowState::Assemble:
       if (assembly_.Feed(in, *scene, Pause())) playedStage_ = true;
       break;
+    case GameManager::FlowState::Paint:
+      if (paint_.Feed(in, *scene, Pause())) playedStage_ = true;
+      break;
     default:
       break;
   }
@@ -101,6 +104,7 @@ void Autoplay::WatchFlow(const GameManager& flow) {
   }
   lastState_ = state;
   if (state == GameManager::FlowState::Assemble) assembly_.Reset();  // a new toy to build
+  if (state == GameManager::FlowState::Paint) paint_.Reset();        // and a new one to paint
   playedStage_ = false;
 }
 

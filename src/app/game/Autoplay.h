@@ -8,6 +8,8 @@
 //   Assemble once a group has slid in, drags its parts onto the stand by touch, a part whose
 //            parent is in place first; once per run a part too early, which flies back
 //            (AssemblyBot).
+//   Paint    once the painting panel is in, turns the toy, long-presses parts, paints strokes in
+//            several colours on two parts, presses Reset once, paints again, Back, Done (PaintBot).
 //
 // Stages it cannot play yet are left alone. When the level flow leaves a stage in which the bot
 // made at least one move it prints one line, "autoplay: <stage> finished" (Log::Info); stages
@@ -25,6 +27,7 @@
 
 #include "app/game/AssemblyBot.h"
 #include "app/game/BotOutput.h"
+#include "app/game/PaintBot.h"
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Ref.h"
@@ -60,6 +63,7 @@ class Autoplay {
   const std::vector<std::string>& finishedStages() const { return finished_; }
   int taps() const { return taps_; }
   const AssemblyBot& assembly() const { return assembly_; }
+  const PaintBot& paint() const { return paint_; }
 
   // Seconds a player takes between two taps.
   static constexpr float kMinPause = 0.3f, kMaxPause = 0.6f;
@@ -102,6 +106,7 @@ class Autoplay {
   std::vector<Tried> tried_;  // pins pressed that did not come out yet
 
   AssemblyBot assembly_;
+  PaintBot paint_;
 };
 
 }  // namespace tf

@@ -27,6 +27,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBatchBuilder.h"
 #include "flow/GameManager.h"
+#include "paint/ModelPaintManager.h"
+#include "paint/PaintablePart.h"
 #include "shop/ToyShop.h"
 
 namespace tf {
@@ -50,6 +52,14 @@ void TraceAssembly(const Scene& scene, Json& line) {
     }
   }
   line["inPlace"] = std::move(names);
+}
+
+// While a toy is being painted: the part chosen for painting, by name, or null.
+void TracePainting(Json& line) {
+  line["paintPart"] = nullptr;
+  const ModelPaintManager* manager = ModelPaintManager::self.get();
+  if (!manager || !manager->enabled()) return;
+  if (const PaintablePart* part = manager->currentPart()) line["paintPart"] = part->name();
 }
 }  // namespace
 
@@ -168,6 +178,7 @@ bool GameRunner::Start() {
       if (const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true))
         line["money"] = shop->totalMoney;
       TraceAssembly(scene, line);
+      TracePainting(line);
     });
   }
   if (!options_.screenshots.empty()) {

@@ -1,0 +1,91 @@
+#pragma once
+// PaintBot: the autoplay bot's hands in the painting stage. Once the painting panel has slid in
+// it plays a short session the way a player does, with the mouse:
+//
+//   turn the toy with a sideways drag; long-press a part until it is chosen (the toy's drag
+//   sphere steps aside after a still hold); pick a colour on the palette and paint a stroke
+//   across the part (hold still past the tap time, then sweep); pick another colour and paint
+//   again; Back; choose a second part and paint it; press Reset once and paint again in two
+//   more colours; Back; turn the toy; Done.
+//
+// After Done the painting finish plays and the win panel's Done button ends the stage. While
+// the scene has no win panel the bot does what that button does, ModelPaintManager::Done, once
+// the finish flight is over, so the level goes on to the shop.
+//
+// What it aims at is what a player sees: the parts on screen where the pointer's ray meets
+// them first, the palette cells and the panel's buttons.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Vec.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Ref.h"
+#include "paint/Fwd.h"
+
+namespace tf {
+
+class Scene;
+
+class PaintBot {
+ public:
+  // Seconds a player looks at the panel after it arrives, and waits for the close-up camera
+  // (or the way back) to settle.
+  static constexpr float kPanelSettle = 1.4f;
+  static constexpr float kCameraSettle = 1.5f;
+  // Frames a stroke's press stays still before it sweeps (longer than the tap time at 60 Hz),
+  // and frames the sweep takes.
+  static constexpr int kStillFrames = 16;
+  static constexpr int kSweepFrames = 36;
+  // Frames a long press may take before the bot gives up on the part.
+  static constexpr int kMaxLongPressFrames = 120;
+
+  // Plays one frame; true when it moved the pointer (the stage counts as played).
+  bool Feed(InputSystem& in, Scene& scene, float pause);
+  // Forgets the stage (a new level's painting starts fresh).
+  void Reset();
+
+  int strokes() const { return strokes_; }
+  int colours() const { return static_cast<int>(colours_.size()); }
+  int resets() const { return resets_; }
+  // Names of the parts the bot chose, in order.
+  const std::vector<std::string>& chosen() const { return chosen_; }
+
+ private:
+  enum class Step { Turn, Choose, Colour, Stroke, Back, Reset, Done, WinDone };
+  struct Action {
+    Step step;
+    int arg = 0;  // Turn: direction; Choose: which part (0, 1); Colour: cell; Stroke: which
+  };
+
+  bool Start(const Action& action, InputSystem& in, Scene& scene);
+  bool Continue(InputSystem& in);
+  void Press(InputSystem& in, Vec2 at);
+  void Move(InputSystem& in, Vec2 at);
+  void Release(InputSystem& in);
+  bool PartOnScreen(const ModelPaintManager& manager, int which, Vec2& at) const;
+  bool StrokeOnScreen(const ModelPaintManager& manager, int which, Vec2& from, Vec2& to) const;
+
+  Ref<ModelPaintManager> manager_;
+  std::vector<Action> plan_;
+  size_t next_ = 0;
+  double nextMoveTime_ = 0;
+  bool panelSeen_ = false;
+
+  // The gesture in progress.
+  enum class Gesture { None, Drag, LongPress, Tap };
+  Gesture gesture_ = Gesture::None;
+  int frame_ = 0;
+  int still_ = 0;  // frames the press stays still before it moves
+  int moveFrames_ = 0;
+  Vec2 from_{0.0f}, to_{0.0f}, at_{0.0f};
+  float after_ = 0.0f;  // seconds to wait once the gesture ends
+
+  std::vector<int> partIds_;  // the parts the bot paints (indices into the manager's parts)
+  int strokes_ = 0;
+  int resets_ = 0;
+  std::vector<int> colours_;
+  std::vector<std::string> chosen_;
+};
+
+}  // namespace tf
