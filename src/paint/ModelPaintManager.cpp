@@ -7,6 +7,7 @@
 #include "engine/cameras/Camera.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,8 +45,12 @@ const PaintIds& Ids() {
   return ids;
 }
 
+// The button down, or a finger on the screen (a touch that ended this frame is listed once more).
 bool PointerHeld() {
-  return Input::GetMouseButton(0) || Input::touchCount() > 0;
+  if (Input::GetMouseButton(0)) return true;
+  for (const Touch& t : Input::touches())
+    if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
+  return false;
 }
 }  // namespace
 

@@ -183,8 +183,9 @@ TEST_F(PanelPaintingTest, BackThenDoneLeavesThePartThenFinishesPainting) {
   EXPECT_FALSE(panelObject->activeSelf());
   EXPECT_TRUE(win->object().activeSelf());
   EXPECT_TRUE(money->object().activeSelf());
-  EXPECT_EQ(completions, 1);
-  EXPECT_TRUE(paintingManager->isComplete);
+  // Finishing starts the finish of the stage; the win panel's Done button completes it.
+  EXPECT_EQ(completions, 0);
+  EXPECT_FALSE(paintingManager->isComplete);
 }
 
 TEST_F(PanelPaintingTest, AnUnknownModeMakesTheDoneButtonDoNothing) {
