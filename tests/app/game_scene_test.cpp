@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +27,13 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/SceneFile.h"
+#include "engine/gl/GlRenderDevice.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
@@ -356,24 +361,36 @@ TEST_F(GameSceneTest, TheOpeningShowsTheFirstStageAndNoOtherCameraGoesLive) {
   EXPECT_EQ(live, (std::vector<std::pair<std::string, uint64_t>>{{"Unpack VC", 2}}));
 }
 
-TEST_F(GameSceneTest, TheBotUnpacksAndAssemblesTheRobotAndTheFlowMovesOnToPaintingIt) {
+TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItToTheShop) {
   LogCapture log;
-  // The unpacking ends near 10 s, the assembly near 30 s; painting starts with the intro flight.
-  GameOptions options = Headless(1950);
+  // The unpacking ends near 10 s, the assembly near 30 s, the painting near 52 s; then the
+  // camera moves to the shelf.
+  GameOptions options = Headless(3300);
   options.autoplay = true;
+  options.width = 640;  // the painting panel and the palette fit on screen from here up
+  options.height = 360;
+  options.trace = (std::filesystem::temp_directory_path() / "toyforge_bot_trace.jsonl").string();
   GameRunner runner(options);
   ASSERT_TRUE(runner.Start());
   ASSERT_EQ(runner.Run(), 0);
 
   ASSERT_NE(runner.autoplay(), nullptr);
-  EXPECT_EQ(runner.autoplay()->finishedStages(), (std::vector<std::string>{"Unpack", "Assemble"}));
+  EXPECT_EQ(runner.autoplay()->finishedStages(),
+            (std::vector<std::string>{"Unpack", "Assemble", "Paint"}));
   EXPECT_GE(runner.autoplay()->taps(), 10) << "one tap per pin of the robot frame";
   EXPECT_EQ(log.Count("autoplay: Unpack finished"), 1u);
   EXPECT_EQ(log.Count("autoplay: Assemble finished"), 1u);
+  EXPECT_EQ(log.Count("autoplay: Paint finished"), 1u);
   // Six parts go onto the stand; one drag before its parent was there flew back.
   EXPECT_EQ(runner.autoplay()->assembly().drags(), 7);
   EXPECT_EQ(runner.autoplay()->assembly().refused(), 1);
   EXPECT_EQ(log.Count("Drop not accepted"), 1u);
+  // Two parts chosen by long presses, strokes in several colours, one reset.
+  const PaintBot& painter = runner.autoplay()->paint();
+  EXPECT_EQ(painter.chosen(), (std::vector<std::string>{"Body", "Head"}));
+  EXPECT_EQ(painter.strokes(), 5);
+  EXPECT_GE(painter.colours(), 2);
+  EXPECT_EQ(painter.resets(), 1);
 
   Scene& scene = runner.engine().scene();
   GameManager* game = scene.FindObjectOfType<GameManager>(true);
@@ -385,24 +402,68 @@ TEST_F(GameSceneTest, TheBotUnpacksAndAssemblesTheRobotAndTheFlowMovesOnToPainti
   EXPECT_FALSE(game->toyPack->object().activeSelf());
   ASSERT_TRUE(VFXFullscreen::image);
   EXPECT_FALSE(VFXFullscreen::image->object().activeSelf());
-  // The assembly stage is over: its groups are gone and the built robot, handed to painting,
-  // flew to the painting pose and made way for the robot to paint.
+  // The assembly stage is over: its groups are gone and the built robot flew to the painting
+  // pose and made way for the robot to paint.
   ASSERT_TRUE(game->assemblyManager);
   EXPECT_FALSE(game->assemblyManager->enabled());
   EXPECT_EQ(scene.Find("Group 0"), nullptr);
-  EXPECT_EQ(scene.Find("Group 1"), nullptr);
   EXPECT_EQ(scene.FindObjectOfType<ToyDropZone>(), nullptr);
   ASSERT_NE(Camera::main(), nullptr);
   EXPECT_EQ(Camera::main()->transform().childCount(), 0u);
-  EXPECT_EQ(game->flowState(), GameManager::FlowState::Paint);
+  // Painting is done and the painted robot stands on its shelf, the shelf camera on show.
+  EXPECT_EQ(game->flowState(), GameManager::FlowState::Shop);
   EXPECT_EQ(game->lvlIdx, 0);
+  ASSERT_TRUE(game->paintingManager && game->paintingManager->modelGo);
+  ModelPaintManager& painting = *game->paintingManager;
+  EXPECT_TRUE(painting.isComplete);
+  EXPECT_FALSE(painting.enabled()) << "the finish put the manager away";
+  EXPECT_EQ(painting.currentPartId, -1);
+  SceneObject* robot = painting.modelGo.get();
+  EXPECT_EQ(robot->name().rfind("Robot", 0), 0u) << robot->name();
   CameraDirector* director = CameraDirector::Main();
   ASSERT_NE(director, nullptr);
-  EXPECT_EQ(director->ActiveVirtualCamera(), game->paintVC.get());
-  ASSERT_TRUE(game->paintingManager && game->paintingManager->modelGo);
-  EXPECT_EQ(game->paintingManager->modelGo->name().rfind("Robot", 0), 0u)
-      << game->paintingManager->modelGo->name();
-  EXPECT_TRUE(game->paintingManager->modelGo->activeInHierarchy());
+  EXPECT_EQ(director->ActiveVirtualCamera(), game->shelfVC.get());
+  EXPECT_FALSE(director->IsBlending());
+
+  // The trace names the part being painted while it is chosen.
+  std::ifstream trace(options.trace);
+  std::set<std::string> traced;
+  for (std::string line; std::getline(trace, line);) {
+    const Json j = Json::parse(line);
+    if (j.contains("paintPart") && j["paintPart"].is_string()) traced.insert(j["paintPart"]);
+  }
+  EXPECT_EQ(traced, (std::set<std::string>{"Body", "Head"}));
+
+  // The last frame shows paint on the robot's head, which unpainted is a pale cream.
+  SceneObject* head =
+      robot->transform().Find("Head") ? &robot->transform().Find("Head")->object() : nullptr;
+  ASSERT_NE(head, nullptr);
+  const MeshRenderer* headLook = head->GetComponent<MeshRenderer>();
+  ASSERT_NE(headLook, nullptr);
+  const Bounds b = headLook->bounds();
+  Vec2 lo{1e9f}, hi{-1e9f};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = b.center + b.extents * Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
+                                                    i & 4 ? 1.0f : -1.0f};
+    const Vec3 p = Camera::main()->WorldToScreenPoint(corner);
+    lo = glm::min(lo, Vec2{p.x, p.y});
+    hi = glm::max(hi, Vec2{p.x, p.y});
+  }
+  ASSERT_NE(runner.device(), nullptr);
+  const int x0 = std::max(0, static_cast<int>(lo.x)), y0 = std::max(0, static_cast<int>(lo.y));
+  const int w = std::min(options.width, static_cast<int>(hi.x) + 1) - x0;
+  const int h = std::min(options.height, static_cast<int>(hi.y) + 1) - y0;
+  ASSERT_GT(w, 4);
+  ASSERT_GT(h, 4);
+  std::vector<uint8_t> rgba;
+  runner.device()->SetRenderTarget(nullptr);
+  ASSERT_TRUE(runner.device()->ReadPixels(x0, y0, w, h, rgba));
+  // The bot's last stroke is red: red well above green and blue (the cream base, the shelf
+  // behind and the yellow income label all fail that).
+  int painted = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+    if (rgba[i] - std::max(rgba[i + 1], rgba[i + 2]) > 80) ++painted;
+  EXPECT_GE(painted, 10) << painted << " of " << w * h << " pixels on the head";
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");

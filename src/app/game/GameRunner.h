@@ -45,6 +45,8 @@ class GameRunner {
   uint64_t framesPresented() const { return framesPresented_; }
 
   Engine& engine() { return *engine_; }
+  // The GL device the frames are drawn with; null before Start.
+  GlRenderDevice* device() { return device_.get(); }
   // The bot of an --autoplay run; null otherwise.
   const Autoplay* autoplay() const { return autoplay_.get(); }
 
