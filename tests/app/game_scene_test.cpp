@@ -46,6 +46,7 @@
 #include "paint/ModelPaintManager.h"
 #include "shop/ToyShop.h"
 #include "support/GameStatics.h"
+#include "support/TestDir.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "unpack/ToyPack.h"
@@ -369,7 +370,8 @@ TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItTo
   options.autoplay = true;
   options.width = 640;  // the painting panel and the palette fit on screen from here up
   options.height = 360;
-  options.trace = (std::filesystem::temp_directory_path() / "toyforge_bot_trace.jsonl").string();
+  const std::filesystem::path scratch = FreshTestDir("tf_game_scene_");
+  options.trace = (scratch / "trace.jsonl").string();
   GameRunner runner(options);
   ASSERT_TRUE(runner.Start());
   ASSERT_EQ(runner.Run(), 0);
@@ -467,6 +469,8 @@ TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItTo
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
 }
 
 }  // namespace
