@@ -63,6 +63,7 @@ void PaintBot::Reset() {
   manager_ = {};
   plan_.clear();
   next_ = 0;
+  failures_ = 0;
   panelSeen_ = false;
   gesture_ = Gesture::None;
   partIds_.clear();
@@ -110,7 +111,16 @@ bool PaintBot::Feed(InputSystem& in, Scene& scene, float pause) {
   }
   if (next_ >= plan_.size() || Time::timeAsDouble() < nextMoveTime_) return false;
   after_ = pause;
-  if (!Start(plan_[next_], in, scene)) return false;
+  if (!Start(plan_[next_], in, scene)) {
+    // A move that cannot be made (the part hidden, the panel gone) is given up after a while,
+    // so the session still ends.
+    if (++failures_ >= kMaxTries) {
+      failures_ = 0;
+      ++next_;
+    }
+    return false;
+  }
+  failures_ = 0;
   ++next_;
   return true;
 }
@@ -259,12 +269,12 @@ bool PaintBot::StrokeOnScreen(const ModelPaintManager& manager, int which, Vec2&
   if (hi.y <= lo.y) return false;
   const Vec2 centre = (lo + hi) * 0.5f;
   const Vec2 size = hi - lo;
-  const float row = 0.22f * static_cast<float>(which - 1);
+  const float row = 0.13f * static_cast<float>(which - 1);
   const uint32_t mask = Layers::Mask(manager.paintLayer);
   // Across the part, a little slanted, in a row of its own; closer in until both ends are on it.
   for (float reach = 0.32f; reach > 0.04f; reach *= 0.6f) {
-    from = centre + size * Vec2{-reach, row - 0.06f};
-    to = centre + size * Vec2{reach, row + 0.06f};
+    from = centre + size * Vec2{-reach, row - 0.03f};
+    to = centre + size * Vec2{reach, row + 0.03f};
     RaycastHit hit;
     if (Physics::Raycast(cam->ScreenPointToRay(from), hit, 100.0f, mask) &&
         Physics::Raycast(cam->ScreenPointToRay(to), hit, 100.0f, mask))

@@ -39,6 +39,8 @@ class PaintBot {
   static constexpr int kSweepFrames = 36;
   // Frames a long press may take before the bot gives up on the part.
   static constexpr int kMaxLongPressFrames = 120;
+  // Frames a move that cannot be made is tried before the bot goes on to the next.
+  static constexpr int kMaxTries = 180;
 
   // Plays one frame; true when it moved the pointer (the stage counts as played).
   bool Feed(InputSystem& in, Scene& scene, float pause);
@@ -71,6 +73,7 @@ class PaintBot {
   size_t next_ = 0;
   double nextMoveTime_ = 0;
   bool panelSeen_ = false;
+  int failures_ = 0;  // frames the next move could not be made
 
   // The gesture in progress.
   enum class Gesture { None, Drag, LongPress, Tap };
