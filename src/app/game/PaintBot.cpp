@@ -27,7 +27,8 @@ namespace {
 constexpr int kTapFrames = 2;
 constexpr int kTurnFrames = 18;
 constexpr float kTurnPixels = 90.0f;  // how far a turning drag slides sideways
-constexpr float kFinishSeconds = 0.5f;
+// The win panel's buttons slide in half a second after it shows, over a third of a second.
+constexpr float kWinPanelSettle = 1.2f;
 constexpr float kClearBelow = 0.38f;  // of the screen's height
 
 Vec2 ScreenCentre(const Component& ui) {
@@ -181,17 +182,25 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       if (!button) return false;
       if (action.step == Step::Reset) ++resets_;
       if (action.step == Step::Back) after_ = kCameraSettle;
-      if (action.step == Step::Done) after_ = kFinishSeconds + after_;
+      if (action.step == Step::Done) after_ = kWinPanelSettle + after_;
       gesture_ = Gesture::Tap;
       Press(in, ScreenCentre(*button));
       return true;
     }
-    case Step::WinDone:
-      // The win panel's Done button ends the stage; without a win panel in the scene the bot
+    case Step::WinDone: {
+      // The win panel's Done button ends the stage; in a scene without a win panel the bot
       // does what that button does.
-      if (gui && gui->panelWin) return false;
-      ModelPaintManager::Done();
+      const PanelWin* win = gui ? gui->panelWin.get() : nullptr;
+      if (!win) {
+        ModelPaintManager::Done();
+        return true;
+      }
+      const Button* button = win->done.button.get();
+      if (!win->object().activeInHierarchy() || !button) return false;
+      gesture_ = Gesture::Tap;
+      Press(in, ScreenCentre(*button));
       return true;
+    }
   }
   return false;
 }

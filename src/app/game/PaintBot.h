@@ -8,9 +8,9 @@
 //   again; Back; choose a second part and paint it; press Reset once and paint again in two
 //   more colours; Back; turn the toy; Done.
 //
-// After Done the painting finish plays and the win panel's Done button ends the stage. While
-// the scene has no win panel the bot does what that button does, ModelPaintManager::Done, once
-// the finish flight is over, so the level goes on to the shop.
+// After Done the painting finish plays and the win panel comes up; once its buttons have slid
+// in the bot presses its Done, which ends the stage and takes the toy to the shop. In a scene
+// without a win panel the bot does what that button does (ModelPaintManager::Done).
 //
 // What it aims at is what a player sees: the parts on screen where the pointer's ray meets
 // them first, the palette cells and the panel's buttons.
