@@ -24,7 +24,9 @@ TEST(BotOutput, TheRobotIsUnpackedAndAssembledByMovesRelayedFromTheOutput) {
   {
     GameOptions options;
     options.headless = true;
-    options.frames = 1950;  // the unpacking ends near 10 s, the assembly near 30 s
+    // The unpacking ends near 10 s, the assembly near 30 s; the bot's first painting move comes
+    // near 32.4 s.
+    options.frames = 1920;
     options.width = 320;
     options.height = 180;
     options.autoplay = true;

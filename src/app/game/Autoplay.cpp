@@ -49,13 +49,15 @@ float Autoplay::Pause() {
 const std::vector<std::string>& Autoplay::PlayableStages() {
   static const std::vector<std::string> stages{
       std::string(GameManager::FlowStateName(GameManager::FlowState::Unpack)),
-      std::string(GameManager::FlowStateName(GameManager::FlowState::Assemble))};
+      std::string(GameManager::FlowStateName(GameManager::FlowState::Assemble)),
+      std::string(GameManager::FlowStateName(GameManager::FlowState::Paint))};
   return stages;
 }
 
 void Autoplay::SetOutput(Output output) {
   output_ = output;
-  assembly_.SetOutput(std::move(output));
+  assembly_.SetOutput(output);
+  paint_.SetOutput(std::move(output));
 }
 
 void Autoplay::Emit(InputSystem& in, const PointerEvent& move, std::string_view target) {

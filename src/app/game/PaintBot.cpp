@@ -70,19 +70,19 @@ void PaintBot::Reset() {
   partIds_.clear();
 }
 
-void PaintBot::Press(InputSystem& in, Vec2 at) {
+void PaintBot::Press(InputSystem& in, Vec2 at, std::string_view target) {
   at_ = at;
-  in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at});
-  in.Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+  EmitBotMove(in, output_, {PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at}, target);
+  EmitBotMove(in, output_, {PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at}, target);
 }
 
 void PaintBot::Move(InputSystem& in, Vec2 at) {
   at_ = at;
-  in.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at});
+  EmitBotMove(in, output_, {PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at});
 }
 
 void PaintBot::Release(InputSystem& in) {
-  in.Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at_});
+  EmitBotMove(in, output_, {PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at_});
   gesture_ = Gesture::None;
   nextMoveTime_ = Time::timeAsDouble() + after_;
 }
@@ -141,7 +141,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       to_ = at + Vec2{kTurnPixels * static_cast<float>(action.arg), 0.0f};
       still_ = 0;
       moveFrames_ = kTurnFrames;
-      Press(in, from_);
+      Press(in, from_, manager.modelGo->name());
       return true;
     }
     case Step::Choose: {
@@ -149,7 +149,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       if (!PartOnScreen(manager, action.arg, at)) return false;
       gesture_ = Gesture::LongPress;
       after_ = kCameraSettle;
-      Press(in, at);
+      Press(in, at, aimed_);
       return true;
     }
     case Step::Colour: {
@@ -160,7 +160,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       std::sort(colours_.begin(), colours_.end());
       colours_.erase(std::unique(colours_.begin(), colours_.end()), colours_.end());
       gesture_ = Gesture::Tap;
-      Press(in, ScreenCentre(*cell));
+      Press(in, ScreenCentre(*cell), cell->object().name());
       return true;
     }
     case Step::Stroke: {
@@ -169,7 +169,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       gesture_ = Gesture::Drag;
       still_ = kStillFrames;
       moveFrames_ = kSweepFrames;
-      Press(in, from_);
+      Press(in, from_, manager.currentPart()->object().name());
       ++strokes_;
       return true;
     }
@@ -184,7 +184,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       if (action.step == Step::Back) after_ = kCameraSettle;
       if (action.step == Step::Done) after_ = kWinPanelSettle + after_;
       gesture_ = Gesture::Tap;
-      Press(in, ScreenCentre(*button));
+      Press(in, ScreenCentre(*button), button->object().name());
       return true;
     }
     case Step::WinDone: {
@@ -198,7 +198,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       const Button* button = win->done.button.get();
       if (!win->object().activeInHierarchy() || !button) return false;
       gesture_ = Gesture::Tap;
-      Press(in, ScreenCentre(*button));
+      Press(in, ScreenCentre(*button), button->object().name());
       return true;
     }
   }
@@ -242,7 +242,7 @@ bool PaintBot::Continue(InputSystem& in) {
   return false;
 }
 
-bool PaintBot::PartOnScreen(const ModelPaintManager& manager, int which, Vec2& at) const {
+bool PaintBot::PartOnScreen(const ModelPaintManager& manager, int which, Vec2& at) {
   // The parts in the model's order, the first one a press reaches that the bot has not
   // painted yet; the second choice skips the first part chosen.
   for (size_t i = 0; i < manager.partRefs.size(); ++i) {
@@ -251,7 +251,10 @@ bool PaintBot::PartOnScreen(const ModelPaintManager& manager, int which, Vec2& a
     if (which > 0 && !partIds_.empty() && partIds_.front() == static_cast<int>(i)) continue;
     const Collider* collider = part->GetComponent<Collider>();
     if (!collider || !OnScreen(collider->bounds().center, at)) continue;
-    if (FirstPartHit(manager, at) == collider) return true;
+    if (FirstPartHit(manager, at) == collider) {
+      aimed_ = part->object().name();
+      return true;
+    }
   }
   return false;
 }

@@ -16,8 +16,11 @@
 // them first, the palette cells and the panel's buttons.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/game/BotOutput.h"
 #include "core/Vec.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Ref.h"
@@ -46,6 +49,8 @@ class PaintBot {
   bool Feed(InputSystem& in, Scene& scene, float pause);
   // Forgets the stage (a new level's painting starts fresh).
   void Reset();
+  // The moves go to output instead of the input system (see BotOutput.h).
+  void SetOutput(BotOutput output) { output_ = std::move(output); }
 
   int strokes() const { return strokes_; }
   int colours() const { return static_cast<int>(colours_.size()); }
@@ -62,12 +67,16 @@ class PaintBot {
 
   bool Start(const Action& action, InputSystem& in, Scene& scene);
   bool Continue(InputSystem& in);
-  void Press(InputSystem& in, Vec2 at);
+  // Presses at a screen point on the named object (see BotOutput.h).
+  void Press(InputSystem& in, Vec2 at, std::string_view target);
   void Move(InputSystem& in, Vec2 at);
   void Release(InputSystem& in);
-  bool PartOnScreen(const ModelPaintManager& manager, int which, Vec2& at) const;
+  // Sets aimed_ to the part's name.
+  bool PartOnScreen(const ModelPaintManager& manager, int which, Vec2& at);
   bool StrokeOnScreen(const ModelPaintManager& manager, int which, Vec2& from, Vec2& to) const;
 
+  BotOutput output_;
+  std::string aimed_;  // the part the next long press aims at
   Ref<ModelPaintManager> manager_;
   std::vector<Action> plan_;
   size_t next_ = 0;
