@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/scenerender/SceneRenderer.h"
+#include "support/OffscreenGlTest.h"
 
 namespace tf {
 namespace {
@@ -31,22 +32,10 @@ constexpr Color kGlow{0.1f, 0.9f, 1.0f, 1.0f};
 
 using Pixel = std::array<int, 3>;
 
-class AssemblyLookTest : public ::testing::Test {
+class AssemblyLookTest : public OffscreenGlTest {
  protected:
   void SetUp() override {
-    savedRoot_ = AssetPath::Root();
-    AssetPath::SetRoot(TF_ASSETS_DIR);
-    WindowConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    window_ = HeadlessWindow::Create(config);
-    ASSERT_TRUE(window_);
-    device_ = CreateGlDevice(*window_);
-    ASSERT_TRUE(device_);
-    engine_ = std::make_unique<Engine>();
-    Screen::SetResolution(kWidth, kHeight);
-    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
+    ASSERT_TRUE(OpenOffscreen(kWidth, kHeight));
 
     Scene& scene = engine_->scene();
     SceneObject* cam = scene.CreateObject("Main Camera");
@@ -56,13 +45,7 @@ class AssemblyLookTest : public ::testing::Test {
     light->transform().SetForward({0.3f, -0.5f, 1.0f});
     light->AddComponent<Light>()->type = LightType::Directional;
   }
-  void TearDown() override {
-    renderer_.reset();
-    engine_.reset();
-    device_.reset();
-    window_.reset();
-    AssetPath::SetRoot(savedRoot_);
-  }
+  void TearDown() override { CloseOffscreen(); }
 
   // The centre pixel of a turned cube drawn with the material.
   Pixel CentreOf(const std::shared_ptr<Material>& material) {
@@ -79,12 +62,6 @@ class AssemblyLookTest : public ::testing::Test {
     if (rgba.size() < 4) return {-1, -1, -1};
     return {rgba[0], rgba[1], rgba[2]};
   }
-
-  std::string savedRoot_;
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<GlRenderDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SceneRenderer> renderer_;
 };
 
 TEST_F(AssemblyLookTest, WithoutHighlightThePartLooksLikeTheToyAndTheHighlightMakesItGlow) {

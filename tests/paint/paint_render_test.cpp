@@ -25,6 +25,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/scenerender/SceneRenderer.h"
+#include "support/OffscreenGlTest.h"
 
 namespace tf {
 namespace {
@@ -43,34 +44,19 @@ const Vec4 kNoBrush{-1.0f, -1.0f, 1.0f, 1.0f};
 
 // --- Fixture ---
 
-class PaintRender : public ::testing::Test {
+class PaintRender : public OffscreenGlTest {
  protected:
-  void SetUp() override {
-    savedRoot_ = AssetPath::Root();
-    AssetPath::SetRoot(TF_ASSETS_DIR);
-    WindowConfig config;
-    config.headless = true;
-    config.width = kScreen;
-    config.height = kScreen;
-    window_ = HeadlessWindow::Create(config);
-    ASSERT_TRUE(window_);
-    device_ = CreateGlDevice(*window_);
-    ASSERT_TRUE(device_);
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDevice(kScreen, kScreen)); }
   void TearDown() override {
     Close();
-    device_.reset();
-    window_.reset();
-    AssetPath::SetRoot(savedRoot_);
+    CloseOffscreen();
   }
 
   // Loads the two-part toy with buffers in the format of the given settings record, and gives
   // each part the two materials the painting stage gives it.
   bool Open(const std::string& settingsPath) {
     Close();
-    engine_ = std::make_unique<Engine>();
-    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
-    Screen::SetResolution(kScreen, kScreen);
+    StartEngine(kScreen, kScreen);
     paint_ = std::make_unique<PaintScene>(*engine_, settingsPath);
     if (!paint_->ok) {
       ADD_FAILURE() << paint_->error;
@@ -162,11 +148,6 @@ class PaintRender : public ::testing::Test {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
 
-  std::string savedRoot_;
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<GlRenderDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<PaintScene> paint_;
   std::vector<Materials> materials_;
 };

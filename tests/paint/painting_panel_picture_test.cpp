@@ -3,7 +3,6 @@
 // cell in its own colour on the palette's strip, the marker's ring on the first cell, and both
 // buttons in their places inside the screen.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "paint/PaletteCell.h"
 #include "paint/PanelPainting.h"
 #include "support/GameStatics.h"
+#include "support/ScreenPicture.h"
 #include "ui/GUIManager.h"
 #include "vfx/VFXFullscreen.h"
 #include "vfx/VFXLight.h"
@@ -35,18 +35,6 @@
 namespace tf {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // top row first
-  // The pixel at screen point p (origin bottom-left).
-  Color At(Vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* c = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f};
-  }
-};
-
 // Whether a pixel shows colour c shaded by a factor in 0.6..1.05 (the cells' sprites are
 // lighter up-left and darker at the rim).
 bool Shows(Color pixel, Color c) {
@@ -55,23 +43,6 @@ bool Shows(Color pixel, Color c) {
   return std::abs(pixel.r - k * c.r) < 0.08f && std::abs(pixel.g - k * c.g) < 0.08f &&
          std::abs(pixel.b - k * c.b) < 0.08f;
 }
-
-std::string Describe(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-Vec2 ScreenOf(const Transform& t) {
-  const Vec3 p = t.position();
-  return {p.x, p.y};
-}
-
-struct ScreenSize {
-  const char* name;
-  Vec2 size;
-  friend std::ostream& operator<<(std::ostream& os, const ScreenSize& s) {
-    return os << s.size.x << "x" << s.size.y;
-  }
-};
 
 class PaintingPanelPictureTest : public ::testing::TestWithParam<ScreenSize> {
  protected:
@@ -109,11 +80,7 @@ TEST_P(PaintingPanelPictureTest, ShowsThePaletteAndTheButtonsOnScreen) {
 
   const std::string shot = dir + "/frame_" + std::to_string(kFrames) + ".png";
   Picture picture;
-  int channels = 0;
-  unsigned char* data = stbi_load(shot.c_str(), &picture.width, &picture.height, &channels, 4);
-  ASSERT_NE(data, nullptr) << shot;
-  picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-  stbi_image_free(data);
+  ASSERT_TRUE(LoadPicture(shot, picture)) << shot;
   ASSERT_EQ(picture.width, options.width);
 
   // Every cell shows its own colour at its middle, inside the screen and clear of the others.

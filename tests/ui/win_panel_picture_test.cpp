@@ -3,7 +3,6 @@
 // after another and then all gold, the Replay and Done buttons with their labels and icons in
 // place inside the screen, and the screen shaded behind the panel.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/GameStatics.h"
+#include "support/ScreenPicture.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelWin.h"
 #include "ui/StarControl.h"
@@ -32,31 +32,6 @@
 namespace tf {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;  // top row first
-  // The pixel at screen point p (origin bottom-left).
-  Color At(Vec2 p) const {
-    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
-    const unsigned char* c = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f};
-  }
-};
-
-bool Load(const std::string& path, Picture& picture) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-  if (!data) return false;
-  picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-  stbi_image_free(data);
-  return true;
-}
-
-std::string Describe(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
 // Gold: a warm, bright colour, red above green well above blue.
 bool IsGold(Color c) {
   return c.r > 0.8f && c.g > 0.35f && c.g < c.r && c.b < 0.55f * c.g;
@@ -65,19 +40,6 @@ bool IsGold(Color c) {
 float Brightness(Color c) {
   return (c.r + c.g + c.b) / 3.0f;
 }
-
-Vec2 ScreenOf(const Transform& t) {
-  const Vec3 p = t.position();
-  return {p.x, p.y};
-}
-
-struct ScreenSize {
-  const char* name;
-  Vec2 size;
-  friend std::ostream& operator<<(std::ostream& os, const ScreenSize& s) {
-    return os << s.size.x << "x" << s.size.y;
-  }
-};
 
 class WinPanelPictureTest : public ::testing::TestWithParam<ScreenSize> {
  protected:
@@ -127,9 +89,9 @@ TEST_P(WinPanelPictureTest, ShowsTheStarsFillingAndTheButtonsOnScreen) {
 
   auto shot = [&](uint64_t frame) { return dir + "/frame_" + std::to_string(frame) + ".png"; };
   Picture filling, rest, unshaded;
-  ASSERT_TRUE(Load(shot(kUnshadedFrame), unshaded)) << shot(kUnshadedFrame);
-  ASSERT_TRUE(Load(shot(kFillingFrame), filling)) << shot(kFillingFrame);
-  ASSERT_TRUE(Load(shot(kRestFrame), rest)) << shot(kRestFrame);
+  ASSERT_TRUE(LoadPicture(shot(kUnshadedFrame), unshaded)) << shot(kUnshadedFrame);
+  ASSERT_TRUE(LoadPicture(shot(kFillingFrame), filling)) << shot(kFillingFrame);
+  ASSERT_TRUE(LoadPicture(shot(kRestFrame), rest)) << shot(kRestFrame);
   ASSERT_EQ(rest.width, options.width);
 
   StarsManager* row = panel->stars.get();

@@ -36,6 +36,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/Sdf.h"
+#include "support/OffscreenGlTest.h"
 
 namespace tf {
 namespace {
@@ -48,30 +49,10 @@ const Color kBackground{0.1f, 0.12f, 0.15f, 1.0f};
 
 // --- Fixture ---
 
-class GlDevice : public ::testing::Test {
+class GlDevice : public OffscreenGlTest {
  protected:
-  void SetUp() override {
-    savedRoot_ = AssetPath::Root();
-    AssetPath::SetRoot(TF_ASSETS_DIR);
-    WindowConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    window_ = HeadlessWindow::Create(config);
-    ASSERT_TRUE(window_);
-    device_ = CreateGlDevice(*window_);
-    ASSERT_TRUE(device_);
-    engine_ = std::make_unique<Engine>();
-    Screen::SetResolution(kWidth, kHeight);
-    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
-  }
-  void TearDown() override {
-    renderer_.reset();
-    engine_.reset();
-    device_.reset();
-    window_.reset();
-    AssetPath::SetRoot(savedRoot_);
-  }
+  void SetUp() override { ASSERT_TRUE(OpenOffscreen(kWidth, kHeight)); }
+  void TearDown() override { CloseOffscreen(); }
 
   Scene& scene() { return engine_->scene(); }
 
@@ -115,12 +96,7 @@ class GlDevice : public ::testing::Test {
     return Read(x, y);
   }
 
-  std::string savedRoot_;
   SceneObject* lastCube_ = nullptr;
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<GlRenderDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SceneRenderer> renderer_;
 };
 
 Pixel ToPixel(Color c) {

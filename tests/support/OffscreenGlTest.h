@@ -1,0 +1,61 @@
+#pragma once
+// The base of render tests: an offscreen GL device of a given size that loads the game's own
+// shaders, and an engine drawing through it. Opened in a fixture's SetUp and closed in its
+// TearDown, in the order the device needs (renderer and engine before the device, the device
+// before its context).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/cameras/Screen.h"
+#include "engine/gl/GlRenderDevice.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/HeadlessWindow.h"
+#include "engine/render/AssetPath.h"
+#include "engine/scenerender/SceneRenderer.h"
+
+namespace tf {
+
+class OffscreenGlTest : public ::testing::Test {
+ protected:
+  // The device alone; false when no offscreen context can be made here.
+  bool OpenDevice(int width, int height) {
+    savedRoot_ = AssetPath::Root();
+    AssetPath::SetRoot(TF_ASSETS_DIR);
+    WindowConfig config;
+    config.headless = true;
+    config.width = width;
+    config.height = height;
+    window_ = HeadlessWindow::Create(config);
+    if (window_) device_ = CreateGlDevice(*window_);
+    return device_ != nullptr;
+  }
+  // A fresh engine whose scene draws through the device, at the device's size.
+  void StartEngine(int width, int height) {
+    renderer_.reset();
+    engine_ = std::make_unique<Engine>();
+    Screen::SetResolution(width, height);
+    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
+  }
+  bool OpenOffscreen(int width, int height) {
+    if (!OpenDevice(width, height)) return false;
+    StartEngine(width, height);
+    return true;
+  }
+  void CloseOffscreen() {
+    renderer_.reset();
+    engine_.reset();
+    device_.reset();
+    window_.reset();
+    AssetPath::SetRoot(savedRoot_);
+  }
+
+  std::string savedRoot_;
+  std::unique_ptr<HeadlessWindow> window_;
+  std::unique_ptr<GlRenderDevice> device_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<SceneRenderer> renderer_;
+};
+
+}  // namespace tf
