@@ -1,7 +1,8 @@
 // The game's own scene (scenes/game.json), as the game binary opens it by default: it loads
 // without errors, every planned toy has its shelf and its level, every stage camera reports
 // when it goes live, a headless run of a few seconds hands the view to the first stage's camera
-// cleanly, and the bot unpacks and assembles the first toy and the flow moves on to painting it.
+// cleanly, and the bot plays every stage of the first toy's level, from unpacking to the shop,
+// and the next level starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,11 +363,11 @@ TEST_F(GameSceneTest, TheOpeningShowsTheFirstStageAndNoOtherCameraGoesLive) {
   EXPECT_EQ(live, (std::vector<std::pair<std::string, uint64_t>>{{"Unpack VC", 2}}));
 }
 
-TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItToTheShop) {
+TEST_F(GameSceneTest, TheBotPlaysEveryStageOfTheRobotsLevelAndTheNextLevelStarts) {
   LogCapture log;
-  // The unpacking ends near 10 s, the assembly near 30 s, the painting near 52 s; then the
-  // camera moves to the shelf.
-  GameOptions options = Headless(3300);
+  // The unpacking ends near 10 s, the assembly near 30 s, the painting and the win panel near
+  // 56 s; then the camera moves to the shelf, where the run stops before the bot taps on.
+  GameOptions options = Headless(3470);
   options.autoplay = true;
   options.width = 640;  // the painting panel and the palette fit on screen from here up
   options.height = 360;
@@ -378,7 +379,7 @@ TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItTo
 
   ASSERT_NE(runner.autoplay(), nullptr);
   EXPECT_EQ(runner.autoplay()->finishedStages(),
-            (std::vector<std::string>{"Unpack", "Assemble", "Paint"}));
+            (std::vector<std::string>{"Unpack", "Assemble", "Paint", "Win"}));
   EXPECT_GE(runner.autoplay()->taps(), 10) << "one tap per pin of the robot frame";
   EXPECT_EQ(log.Count("autoplay: Unpack finished"), 1u);
   EXPECT_EQ(log.Count("autoplay: Assemble finished"), 1u);
@@ -466,6 +467,22 @@ TEST_F(GameSceneTest, TheBotUnpacksAssemblesAndPaintsTheRobotAndTheFlowTakesItTo
   for (size_t i = 0; i + 3 < rgba.size(); i += 4)
     if (rgba[i] - std::max(rgba[i + 1], rgba[i + 2]) > 80) ++painted;
   EXPECT_GE(painted, 10) << painted << " of " << w * h << " pixels on the head";
+
+  // A tap on the shop once the robot has been on show a moment starts the next level, the
+  // duck's, which opens on its painting stage; the robot stays on its shelf.
+  for (int i = 0; i < 240 && game->lvlIdx == 0; ++i)
+    ASSERT_TRUE(runner.RunFrame());
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(runner.RunFrame());
+  EXPECT_EQ(game->lvlIdx, 1);
+  EXPECT_NE(game->flowState(), GameManager::FlowState::Shop);
+  EXPECT_EQ(log.Count("autoplay: Win finished"), 1u);
+  EXPECT_EQ(log.Count("autoplay: Shop finished"), 1u);
+  EXPECT_EQ(runner.autoplay()->finishedStages(),
+            (std::vector<std::string>{"Unpack", "Assemble", "Paint", "Win", "Shop"}));
+  EXPECT_TRUE(robot->activeInHierarchy());
+  ASSERT_TRUE(game->toyShop);
+  EXPECT_EQ(game->toyShop->incomeRef.size(), 1u);
 
   EXPECT_EQ(Joined(log.Texts(LogLevel::Warning)), "");
   EXPECT_EQ(Joined(log.Texts(LogLevel::Error)), "");

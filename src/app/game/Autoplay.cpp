@@ -4,11 +4,13 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
+#include "engine/cameras/Screen.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "flow/GameManager.h"
+#include "shop/ToyShop.h"
 #include "unpack/ToyPartsFrame.h"
 #include "unpack/ToyPin.h"
 
@@ -73,7 +75,7 @@ void Autoplay::Feed(InputSystem& in) {
   // A tap in progress is finished whatever the flow does meanwhile.
   if (holding_) {
     if (Time::frameCount() >= releaseFrame_) {
-      Emit(in, {PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pressedAt_}, pressedName_);
+      Emit(in, {PointerEvent::Kind::Up, pressedSource_, 0, pressedAt_}, pressedName_);
       holding_ = false;
       nextTapTime_ = Time::timeAsDouble() + Pause();
     }
@@ -89,6 +91,9 @@ void Autoplay::Feed(InputSystem& in) {
     case GameManager::FlowState::Paint:
       if (paint_.Feed(in, *scene, Pause())) playedStage_ = true;
       break;
+    case GameManager::FlowState::Shop:
+      PlayShop(in, *scene);
+      break;
     default:
       break;
   }
@@ -103,11 +108,40 @@ void Autoplay::WatchFlow(const GameManager& flow) {
     const std::string name(GameManager::FlowStateName(lastState_));
     finished_.push_back(name);
     Log::Info("autoplay: {0} finished", name);
+    // The painting stage ends with the win panel: its Done hands the toy on.
+    if (lastState_ == GameManager::FlowState::Paint && paint_.pressedWinDone()) {
+      finished_.push_back("Win");
+      Log::Info("autoplay: Win finished");
+    }
   }
   lastState_ = state;
   if (state == GameManager::FlowState::Assemble) assembly_.Reset();  // a new toy to build
   if (state == GameManager::FlowState::Paint) paint_.Reset();        // and a new one to paint
+  if (state == GameManager::FlowState::Shop) shop_ = {};
   playedStage_ = false;
+}
+
+// --- The shop ---
+
+void Autoplay::PlayShop(InputSystem& in, Scene& scene) {
+  const ToyShop* shop = scene.FindObjectOfType<ToyShop>();
+  if (!shop || shop_.tapped) return;
+  // The toy goes on its shelf as the stage begins.
+  if (shop_.placedAt < 0) shop_.placedAt = Time::timeAsDouble();
+  // The shop takes a press from a second after the toy is placed; a player looks a bit longer.
+  if (Time::timeAsDouble() < shop_.placedAt + kShopLook) return;
+  const Vec2 at{static_cast<float>(Screen::width()) * 0.5f,
+                static_cast<float>(Screen::height()) * 0.5f};
+  Emit(in, {PointerEvent::Kind::Move, PointerEvent::Source::Touch, 0, at});
+  Emit(in, {PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, at});
+  holding_ = true;
+  pressedAt_ = at;
+  pressedSource_ = PointerEvent::Source::Touch;
+  pressedName_.clear();
+  releaseFrame_ = Time::frameCount() + kHoldFrames;
+  shop_.tapped = true;
+  ++taps_;
+  playedStage_ = true;
 }
 
 // --- Unpacking ---
@@ -132,6 +166,7 @@ void Autoplay::PlayUnpack(InputSystem& in, Scene& scene) {
     ++it->count;
   }
   pressedName_ = pin->name();
+  pressedSource_ = PointerEvent::Source::Mouse;
   Emit(in, {PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, at}, pressedName_);
   Emit(in, {PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at}, pressedName_);
   holding_ = true;

@@ -9,12 +9,16 @@
 //            parent is in place first; once per run a part too early, which flies back
 //            (AssemblyBot).
 //   Paint    once the painting panel is in, turns the toy, long-presses parts, paints strokes in
-//            several colours on two parts, presses Reset once, paints again, Back, Done (PaintBot).
+//            several colours on two parts, presses Reset once, paints again, Back, Done, then,
+//            once the win panel's stars have filled and flashed, its Done (PaintBot).
+//   Shop     once the painted toy is on its shelf, looks at it for a moment and taps the screen,
+//            which starts the next level.
 //
-// Stages it cannot play yet are left alone. When the level flow leaves a stage in which the bot
-// made at least one move it prints one line, "autoplay: <stage> finished" (Log::Info); stages
-// it did not play are not reported. Pauses come from the bot's own seeded
-// random numbers, so a headless run repeats exactly and the game's random stream is untouched.
+// When the level flow leaves a stage in which the bot made at least one move it prints one
+// line, "autoplay: <stage> finished" (Log::Info), and after painting "autoplay: Win finished"
+// when it pressed the win panel's Done; stages it did not play are not reported. Pauses come
+// from the bot's own seeded random numbers, so a headless run repeats exactly and the game's
+// random stream is untouched.
 //
 // The bot's moves normally go straight into the input system. With an output set they go there
 // instead, each with the name of the object it aims at: the web page performs them as real
@@ -71,11 +75,15 @@ class Autoplay {
   static constexpr float kSettle = 0.6f;
   // Frames the pointer stays down in a tap.
   static constexpr uint64_t kHoldFrames = 2;
+  // Seconds a player looks at the toy on its shelf before tapping on.
+  static constexpr float kShopLook = 1.5f;
 
  private:
   void Feed(InputSystem& in);
   void WatchFlow(const GameManager& flow);
   void PlayUnpack(InputSystem& in, Scene& scene);
+  // Once the painted toy is on its shelf, taps the screen to go on to the next level.
+  void PlayShop(InputSystem& in, Scene& scene);
   // The pin to tap next: the first in the frame's order that can still be tapped.
   ToyPin* NextPin(const ToyPartsFrame& frame);
   // A screen point on the pin, preferably one where the main camera's ray meets the pin's own
@@ -95,9 +103,17 @@ class Autoplay {
   // Unpacking.
   Ref<ToyPartsFrame> frame_;  // the frame being played
   double nextTapTime_ = 0;
+  // The shop stage of the level in play.
+  struct ShopVisit {
+    double placedAt = -1;  // when this level's toy went on its shelf
+    bool tapped = false;
+  };
+  ShopVisit shop_;
+
   bool holding_ = false;
   uint64_t releaseFrame_ = 0;
   Vec2 pressedAt_{0.0f};
+  PointerEvent::Source pressedSource_ = PointerEvent::Source::Mouse;
   std::string pressedName_;  // the object the press aimed at
   struct Tried {
     Ref<ToyPin> pin;

@@ -27,8 +27,10 @@ namespace {
 constexpr int kTapFrames = 2;
 constexpr int kTurnFrames = 18;
 constexpr float kTurnPixels = 90.0f;  // how far a turning drag slides sideways
-// The win panel's buttons slide in half a second after it shows, over a third of a second.
-constexpr float kWinPanelSettle = 1.2f;
+// The win panel's buttons slide in half a second after it shows, over a third of a second;
+// then its four stars fill over two seconds and flash their rays over two more. A player
+// watches them before pressing Done.
+constexpr float kWinPanelSettle = 5.2f;
 constexpr float kClearBelow = 0.38f;  // of the screen's height
 
 Vec2 ScreenCentre(const Component& ui) {
@@ -68,6 +70,7 @@ void PaintBot::Reset() {
   panelSeen_ = false;
   gesture_ = Gesture::None;
   partIds_.clear();
+  pressedWinDone_ = false;
 }
 
 void PaintBot::Press(InputSystem& in, Vec2 at, std::string_view target) {
@@ -197,6 +200,7 @@ bool PaintBot::Start(const Action& action, InputSystem& in, Scene& scene) {
       }
       const Button* button = win->done.button.get();
       if (!win->object().activeInHierarchy() || !button) return false;
+      pressedWinDone_ = true;
       gesture_ = Gesture::Tap;
       Press(in, ScreenCentre(*button), button->object().name());
       return true;

@@ -55,6 +55,8 @@ class PaintBot {
   int strokes() const { return strokes_; }
   int colours() const { return static_cast<int>(colours_.size()); }
   int resets() const { return resets_; }
+  // The bot pressed the win panel's Done for this toy.
+  bool pressedWinDone() const { return pressedWinDone_; }
   // Names of the parts the bot chose, in order.
   const std::vector<std::string>& chosen() const { return chosen_; }
 
@@ -96,6 +98,7 @@ class PaintBot {
   std::vector<int> partIds_;  // the parts the bot paints (indices into the manager's parts)
   int strokes_ = 0;
   int resets_ = 0;
+  bool pressedWinDone_ = false;
   std::vector<int> colours_;
   std::vector<std::string> chosen_;
 };
