@@ -43,7 +43,7 @@ inline constexpr Color kHighlight0{0.2f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kHighlight1{1.0f, 0.4f, 0.1f, 1.0f};
 
 // One part of a layout made in code: its parents by index; its pose in the model.
-struct PartSpec {
+struct PartPlan {
   std::vector<int32_t> parents;
   Vec3 position{0.0f, 0.5f, 0.0f};
   Quat rotation = kQuatIdentity;
@@ -116,24 +116,24 @@ class AssemblyFixture : public ::testing::Test {
 
   // A layout: part 0 is the stand; parts[i].parents name the parts it attaches onto. The
   // graph results (childsId, rootIdx) are derived here; order is the index order unless given.
-  std::shared_ptr<ToyPartsAssembly> Layout(const std::vector<PartSpec>& specs,
+  std::shared_ptr<ToyPartsAssembly> Layout(const std::vector<PartPlan>& plan,
                                            std::vector<int32_t> order = {}) {
     auto layout = std::make_shared<ToyPartsAssembly>();
-    layout->parts.resize(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
+    layout->parts.resize(plan.size());
+    for (size_t i = 0; i < plan.size(); ++i) {
       ToyPartsSet::Part& p = layout->parts[i];
       p.prefab = TemplateRef{i == 0 ? BoxTemplate("Stand", {1.0f, 0.2f, 1.0f})
                                     : BoxTemplate("Part " + std::to_string(i), Vec3{0.3f})};
-      p.position = specs[i].position;
-      p.rotation = specs[i].rotation;
-      p.upInGroup = specs[i].upInGroup;
-      p.parentIds = specs[i].parents;
-      for (int32_t parent : specs[i].parents)
+      p.position = plan[i].position;
+      p.rotation = plan[i].rotation;
+      p.upInGroup = plan[i].upInGroup;
+      p.parentIds = plan[i].parents;
+      for (int32_t parent : plan[i].parents)
         layout->parts[static_cast<size_t>(parent)].childsId.push_back(static_cast<int32_t>(i));
     }
     layout->rootIdx = 0;
     if (order.empty()) {
-      for (size_t i = 1; i < specs.size(); ++i)
+      for (size_t i = 1; i < plan.size(); ++i)
         order.push_back(static_cast<int32_t>(i));
     }
     layout->order = std::move(order);
@@ -143,9 +143,9 @@ class AssemblyFixture : public ::testing::Test {
 
   // n parts besides the stand, each attaching onto the stand; order as given, else by index.
   std::shared_ptr<ToyPartsAssembly> FlatLayout(int n, std::vector<int32_t> order = {}) {
-    std::vector<PartSpec> specs(static_cast<size_t>(n) + 1, PartSpec{{0}});
-    specs[0].parents.clear();
-    return Layout(specs, std::move(order));
+    std::vector<PartPlan> plan(static_cast<size_t>(n) + 1, PartPlan{{0}});
+    plan[0].parents.clear();
+    return Layout(plan, std::move(order));
   }
 
   // Sets the layout and enables the manager, as the level flow does.

@@ -79,11 +79,11 @@ TEST_F(AssemblyGroupsTest, SlotsOfAGroupOfFourSitOnACircleFacingOutwardsWithThei
   // Each slot takes the up of the layout's entry with the same index (parts 0..3 here), not
   // of the part that is offered in it.
   const std::vector<Vec3> ups = {{0, 1, 0}, {0.3f, 1, 0}, {0, 1, 0.5f}, {-0.4f, 1, 0.2f}};
-  std::vector<PartSpec> specs(5, PartSpec{{0}});
-  specs[0].parents.clear();
+  std::vector<PartPlan> plan(5, PartPlan{{0}});
+  plan[0].parents.clear();
   for (size_t i = 0; i < ups.size(); ++i)
-    specs[i].upInGroup = ups[i];
-  Begin(Layout(specs));
+    plan[i].upInGroup = ups[i];
+  Begin(Layout(plan));
   ASSERT_EQ(manager->groups.size(), 1u);
   const auto& slots = manager->groups[0].orientations;
   ASSERT_EQ(slots.size(), 4u);
@@ -204,8 +204,8 @@ TEST_F(AssemblyGroupsTest, AnUnplayableLayoutIsLoggedAndTheStageCompletesAtOnce)
 
 TEST_F(AssemblyGroupsTest, AnOfferedPartThatCanNeverBeAttachedIsWarnedAbout) {
   // Parts 1 and 2 attach onto each other only: neither can ever be taken.
-  std::vector<PartSpec> specs = {PartSpec{}, PartSpec{{2}}, PartSpec{{1}}, PartSpec{{0}}};
-  Begin(Layout(specs));
+  std::vector<PartPlan> plan = {PartPlan{}, PartPlan{{2}}, PartPlan{{1}}, PartPlan{{0}}};
+  Begin(Layout(plan));
   const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("parts[1] can never be attached"), std::string::npos) << warnings[0];

@@ -20,10 +20,10 @@ float StrengthOf(const SceneObject& part) {
 }
 
 TEST_F(AttachTest, ATakenPartFliesIntoItsPoseGlowingThenWobblesAndSettles) {
-  std::vector<PartSpec> specs = {PartSpec{}, PartSpec{{0}}, PartSpec{{0}}};
-  specs[1].position = Vec3{0.2f, 0.4f, -0.1f};
-  specs[1].rotation = Euler(0, 45, 10);
-  Begin(Layout(specs));
+  std::vector<PartPlan> plan = {PartPlan{}, PartPlan{{0}}, PartPlan{{0}}};
+  plan[1].position = Vec3{0.2f, 0.4f, -0.1f};
+  plan[1].rotation = Euler(0, 45, 10);
+  Begin(Layout(plan));
   SettleGroup();
   SceneObject& part = Part(1)->object();
   DropOnZone(*Part(1));  // the release frame is the move's first frame
@@ -36,12 +36,12 @@ TEST_F(AttachTest, ATakenPartFliesIntoItsPoseGlowingThenWobblesAndSettles) {
   engine.Run(8 + 6);
   EXPECT_EQ(HighlightOf(part), kHighlight1);
   EXPECT_GT(StrengthOf(part), 0.8f);
-  EXPECT_LT(std::fabs(Dot(part.transform().localRotation(), specs[1].rotation)), 0.999999f)
+  EXPECT_LT(std::fabs(Dot(part.transform().localRotation(), plan[1].rotation)), 0.999999f)
       << "the wobble turns the part";
 
   engine.Run(10);
-  EXPECT_EQ(part.transform().localRotation(), Normalized(specs[1].rotation));
-  EXPECT_NEAR(Length(part.transform().localPosition() - specs[1].position), 0.0f, 0.05f);
+  EXPECT_EQ(part.transform().localRotation(), Normalized(plan[1].rotation));
+  EXPECT_NEAR(Length(part.transform().localPosition() - plan[1].position), 0.0f, 0.05f);
   EXPECT_EQ(manager->remainInGroup, 1);
   // The attach pulse follows on the same material, in colour 0.
   engine.Run(2);

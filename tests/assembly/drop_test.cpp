@@ -20,12 +20,12 @@ bool InModel(const AssemblyManager& m, const ToyPart* part, const SceneObject& o
 }
 
 // Parts 1 and 2 attach onto the stand, 3 onto both 1 and 2, 4 onto 3.
-std::vector<PartSpec> TwoParentSpecs() {
-  return {PartSpec{}, PartSpec{{0}}, PartSpec{{0}}, PartSpec{{1, 2}}, PartSpec{{3}}};
+std::vector<PartPlan> TwoParentPlan() {
+  return {PartPlan{}, PartPlan{{0}}, PartPlan{{0}}, PartPlan{{1, 2}}, PartPlan{{3}}};
 }
 
 TEST_F(DropTest, APartIsTakenOnlyOnceAPartItAttachesOntoIsInPlace) {
-  Begin(Layout(TwoParentSpecs()));
+  Begin(Layout(TwoParentPlan()));
   SettleGroup();
   EXPECT_TRUE(manager->IsOpen(1));
   EXPECT_TRUE(manager->IsOpen(2));
@@ -62,14 +62,14 @@ TEST_F(DropTest, APartIsTakenOnlyOnceAPartItAttachesOntoIsInPlace) {
 }
 
 TEST_F(DropTest, TheAttachParticlesGoOnTheStandNearestThePartsPlace) {
-  std::vector<PartSpec> specs = {PartSpec{}, PartSpec{{0}, Vec3{2.0f, 0.5f, 0.0f}}};
-  Begin(Layout(specs));
+  std::vector<PartPlan> plan = {PartPlan{}, PartPlan{{0}, Vec3{2.0f, 0.5f, 0.0f}}};
+  Begin(Layout(plan));
   SettleGroup();
   const BoxCollider* stand =
       manager->dropZone()->transform().GetChild(0)->object().GetComponent<BoxCollider>();
   ASSERT_NE(stand, nullptr);
   const Vec3 expected =
-      stand->ClosestPoint(manager->dropZone()->transform().TransformPoint(specs[1].position));
+      stand->ClosestPoint(manager->dropZone()->transform().TransformPoint(plan[1].position));
   DropOnZone(*Part(1));
   FinishAttach();
   // The burst plays where the part met the stand: on the stand's edge towards the part.
@@ -138,7 +138,7 @@ TEST_F(DropTest, TheReleaseFrameRunsTheReleaseThenTheDropHandlerThenThePartsEndO
 }
 
 TEST_F(DropTest, ARefusedPartHopsAndSpinsBackToWhereItWasPickedUpInAboutHalfASecond) {
-  Begin(Layout(TwoParentSpecs()));
+  Begin(Layout(TwoParentPlan()));
   SettleGroup();
   Ref<ToyPart> part = Part(3);
   Transform& tf = part->transform();
@@ -175,7 +175,7 @@ TEST_F(DropTest, ARefusedPartHopsAndSpinsBackToWhereItWasPickedUpInAboutHalfASec
 }
 
 TEST_F(DropTest, ARefusedDropOverTheZoneFliesBackFromWhereItWasLetGo) {
-  Begin(Layout(TwoParentSpecs()));
+  Begin(Layout(TwoParentPlan()));
   SettleGroup();
   Transform& tf = Part(4)->transform();
   const Vec3 home = tf.position();

@@ -28,13 +28,13 @@ struct PartEntry {
 };
 
 // A layout whose parts have the given names (registered in recs) and parents.
-std::string LayoutFields(const std::vector<PartEntry>& specs, const std::string& extra = "") {
+std::string LayoutFields(const std::vector<PartEntry>& plan, const std::string& extra = "") {
   Json parts = Json::array(), recs = Json::array();
-  for (size_t i = 0; i < specs.size(); ++i) {
+  for (size_t i = 0; i < plan.size(); ++i) {
     Json p = Json::object();
-    p["parents"] = specs[i].parents;
+    p["parents"] = plan[i].parents;
     parts.push_back(p);
-    recs.push_back(Json{{"key", specs[i].name}, {"value", static_cast<int>(i)}});
+    recs.push_back(Json{{"key", plan[i].name}, {"value", static_cast<int>(i)}});
   }
   Json fields = Json::object();
   fields["parts"] = parts;
