@@ -11,9 +11,10 @@
 //   Part B at (2.5, 0, 0), brush (1, 1)     clear of the sphere: a press reaches it at once
 //
 //   PaintManagerStage stage(engine);   // after the engine's services are attached
+//   EXPECT_EQ(stage.error, "");
 //   stage.manager->Initialize(stage.level);
-#include <gtest/gtest.h>
-
+//
+// It uses no test framework, so benchmarks build the same stage.
 #include <memory>
 #include <string>
 
@@ -81,6 +82,7 @@ struct PaintManagerStage {
   Text* doneLabel = nullptr;
   SceneObject* toy = nullptr;  // the template
   LevelData level;
+  std::string error;  // why the settings record did not load; empty when it did
   static constexpr int kPartCameraPriority = 3;
 
   explicit PaintManagerStage(Engine& e,
@@ -94,8 +96,8 @@ struct PaintManagerStage {
     Layers::SetUserLayerName(kFeedbackLayer, "PaintFeedback");
     ManagerDataContext ctx(store);
     const Json field = Json::object({{"record", settingsPath}});
-    EXPECT_TRUE(FieldKind<RecordRef<Settings>>::Load(field, settings, ctx, "/settings"))
-        << ctx.error();
+    if (!FieldKind<RecordRef<Settings>>::Load(field, settings, ctx, "/settings"))
+      error = ctx.error();
 
     mainCam = scene.CreateObject("Main Camera");
     Camera* cam = mainCam->AddComponent<Camera>();

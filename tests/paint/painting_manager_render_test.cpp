@@ -64,6 +64,7 @@ class PaintingManagerRender : public ::testing::Test {
     renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
     Screen::SetResolution(kWidth, kHeight);
     stage_ = std::make_unique<PaintManagerStage>(*engine_);
+    ASSERT_EQ(stage_->error, "");
     manager_ = stage_->manager;
     // Broad nibs, so the strokes cover several screen pixels at this distance.
     for (PaintablePart* part : stage_->toy->GetComponentsInChildren<PaintablePart>(true))

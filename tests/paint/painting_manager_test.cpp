@@ -40,6 +40,7 @@ class PaintingManagerTest : public ::testing::Test {
     AttachUi(engine);
     AttachCameraServices(engine);
     stage = std::make_unique<PaintManagerStage>(engine);
+    EXPECT_EQ(stage->error, "");
     manager = stage->manager;
     manager->tapTimeTreshold = 0.125f;  // 8 frames
     manager->Initialize(stage->level);
