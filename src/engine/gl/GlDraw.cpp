@@ -173,7 +173,7 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
         if (t && feedbackScratch && t == target_) {
           BindTexture(u.unit, feedbackScratch);
         } else if (Tex* tex = t ? Resolve(*t) : nullptr) {
-          BindTexture(u.unit, tex->texture);
+          BindTexture(u.unit, SampledName(*tex));
           ApplySampler(*tex, t->filterMode, t->wrapMode);
         } else {
           BindTexture(u.unit, whiteTexture_);
@@ -190,7 +190,10 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
 
 void GlRenderDevice::MarkTargetDrawn() {
   if (!target_) return;
-  if (Tex* tex = Resolve(*target_)) tex->drawnInFrame = frameSerial_;
+  if (Tex* tex = Resolve(*target_)) {
+    tex->drawnInFrame = frameSerial_;
+    ++tex->writes;
+  }
 }
 
 // Mesa's software rasteriser (22.x) may clear a texture at once while a draw into it queued
@@ -207,35 +210,58 @@ void GlRenderDevice::WaitForDrawsInto(Tex& tex) {
   tex.drawnInFrame = 0;
 }
 
-// --- Feedback ---
+// --- Sampling render textures ---
 
-GLuint GlRenderDevice::CopyTargetForFeedback() {
-  Tex* tex = target_ ? Resolve(*target_) : nullptr;
-  if (!tex || !tex->render) return 0;
-  if (!tex->scratch) {
-    gl_.GenTextures(1, &tex->scratch);
-    BindTexture(kUploadUnit, tex->scratch);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(tex->format.internalFormat), tex->width,
-                   tex->height, 0, tex->format.format, tex->format.type, nullptr);
-    const GLint filter = tex->magFilter > 0 ? tex->magFilter : GL_NEAREST;
-    const GLint wrap = tex->wrap > 0 ? tex->wrap : GL_CLAMP_TO_EDGE;
+// Draws sample a render texture through a copy of it, never the texture itself. A feedback draw
+// (one that samples the texture it draws into) needs the copy anyway: sampling the target gives
+// undefined texels. For the others the copy keeps Mesa's software rasteriser (22.x) working in
+// parallel: a frame that samples several textures it has rendered into at some time ran its
+// tiles on far fewer threads (a painting frame with eight paint buffers on screen took 1.5 to 2
+// times as long), while textures filled by copies sample at the normal cost. The copy is made
+// only when the texture has been drawn into since the last one, so a painting frame copies the
+// one buffer being painted, 256x256 texels.
+GLuint GlRenderDevice::SampledName(Tex& tex) {
+  return tex.render ? SampledCopy(tex) : tex.texture;
+}
+
+GLuint GlRenderDevice::SampledCopy(Tex& tex) {
+  if (!tex.scratch) {
+    gl_.GenTextures(1, &tex.scratch);
+    BindTexture(kUploadUnit, tex.scratch);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(tex.format.internalFormat), tex.width,
+                   tex.height, 0, tex.format.format, tex.format.type, nullptr);
+    const GLint filter = tex.magFilter > 0 ? tex.magFilter : GL_NEAREST;
+    const GLint wrap = tex.wrap > 0 ? tex.wrap : GL_CLAMP_TO_EDGE;
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    gl_.GenFramebuffers(1, &tex->scratchFbo);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, tex->scratchFbo);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->scratch, 0);
+    tex.minFilter = tex.magFilter = filter;
+    tex.wrap = wrap;
+    gl_.GenFramebuffers(1, &tex.scratchFbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, tex.scratchFbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.scratch, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, state_.fbo);
+    tex.copied = 0;
   }
-  // Sampling the texture being drawn into gives undefined texels; a copy is exact.
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, tex->fbo);
-  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, tex->scratchFbo);
-  gl_.BlitFramebuffer(0, 0, tex->width, tex->height, 0, 0, tex->width, tex->height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, tex->fbo);
-  state_.fbo = tex->fbo;
+  if (tex.copied != tex.writes) {
+    // A same-size, same-format blit is a plain copy of the texels.
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, tex.fbo);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, tex.scratchFbo);
+    gl_.BlitFramebuffer(0, 0, tex.width, tex.height, 0, 0, tex.width, tex.height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, state_.fbo);
+    tex.copied = tex.writes;
+    ++stats_.textureCopies;
+  }
+  return tex.scratch;
+}
+
+GLuint GlRenderDevice::CopyTargetForFeedback() {
+  Tex* tex = target_ ? Resolve(*target_) : nullptr;
+  if (!tex || !tex->render) return 0;
   ++stats_.feedbackCopies;
-  return tex->scratch;
+  return SampledCopy(*tex);
 }
 
 // --- Meshes ---

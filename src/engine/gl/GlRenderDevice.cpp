@@ -198,7 +198,10 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
 void GlRenderDevice::Clear(bool clearDepth, bool clearColor, Color color, float depth) {
   if (!ok_ || (!clearDepth && !clearColor)) return;
   if (target_) {
-    if (Tex* tex = Resolve(*target_)) WaitForDrawsInto(*tex);
+    if (Tex* tex = Resolve(*target_)) {
+      WaitForDrawsInto(*tex);
+      ++tex->writes;
+    }
   }
   GLbitfield bits = 0;
   if (clearColor) {

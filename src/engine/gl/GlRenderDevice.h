@@ -44,7 +44,10 @@ struct GlFrameStats {
   int drawCalls = 0;
   // Program, texture, vertex array, framebuffer, blend, depth and culling state switches.
   int stateChanges = 0;
+  // Draws that sampled the texture they drew into.
   int feedbackCopies = 0;
+  // Render textures copied for sampling (see GlDraw.cpp).
+  int textureCopies = 0;
   int bufferUploads = 0;
   // Clears that waited for draws into their target (see GlDraw.cpp).
   int clearWaits = 0;
@@ -126,10 +129,14 @@ class GlRenderDevice final : public RenderDevice {
     bool mipmaps = false;
     // Sampler settings as last set on the texture object.
     GLint minFilter = -1, magFilter = -1, wrap = -1;
-    // Render textures: the framebuffer, its depth buffer, and the scratch copy of feedback draws.
+    // Render textures: the framebuffer, its depth buffer, and the copy that draws sample
+    // (see SampledCopy). writes counts what has gone into the texture (its first clear is one),
+    // copied is the count the copy holds. Once the copy exists the sampler settings above are
+    // the copy's: draws never sample the render texture itself.
     bool render = false;
     GLuint fbo = 0, depth = 0;
     GLuint scratch = 0, scratchFbo = 0;
+    uint64_t writes = 1, copied = 0;
     // The frame (frameSerial_) it was last drawn into; 0: not since the device last waited.
     uint64_t drawnInFrame = 0;
   };
@@ -208,7 +215,13 @@ class GlRenderDevice final : public RenderDevice {
   void UploadView(GlProgram& program);
   void UploadLights(GlProgram& program);
   void ApplyMaterial(GlProgram& program, const Material& material, GLuint feedbackScratch);
-  // Copies the current target into its scratch texture and returns the scratch (0: no target).
+  // The texture name a draw samples tex through: its own for images, its up-to-date copy for
+  // render textures.
+  GLuint SampledName(Tex& tex);
+  // The copy of a render texture, brought up to date with what has been drawn into it.
+  GLuint SampledCopy(Tex& tex);
+  // The copy of the current target, for a draw that samples the texture it draws into (0: no
+  // target).
   GLuint CopyTargetForFeedback();
   // The current target has been drawn into in this frame.
   void MarkTargetDrawn();

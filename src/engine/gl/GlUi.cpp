@@ -62,7 +62,7 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
         if (scratch && &t == target_) {
           BindTexture(main->unit, scratch);
         } else if (Tex* tex = Resolve(t)) {
-          BindTexture(main->unit, tex->texture);
+          BindTexture(main->unit, SampledName(*tex));
           ApplySampler(*tex, t.filterMode, t.wrapMode);
         }
       }
@@ -81,6 +81,7 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
         GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
         reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
     ++stats_.drawCalls;
+    MarkTargetDrawn();
   }
 }
 

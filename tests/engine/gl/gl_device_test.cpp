@@ -455,6 +455,58 @@ TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
   }
 }
 
+// Draws sample a render texture through a copy, made again only when something has gone into the
+// texture since: the screen shows what was drawn or cleared into it last, frame after frame.
+TEST_F(GlDevice, ScreenShowsWhatWasLastDrawnIntoARenderTexture) {
+  auto target = std::make_shared<RenderTexture>(32, 32, 16, RenderTextureFormat::ARGBHalf);
+  SceneObject* camObj = scene().CreateObject("Target Camera");
+  camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->targetTexture = target;
+  cam->fieldOfView = 90.0f;
+  cam->cullingMask = 1u << 20;
+  SceneObject* quad = scene().CreateObject("Quad");
+  quad->SetLayer(20);
+  quad->transform().SetLocalScale(Vec3{4.0f});
+  quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+  auto paint = Material::Create(Shader::Load("shaders/unlit.json"));
+  quad->AddComponent<MeshRenderer>()->SetMaterial(paint);
+  AddMainCamera()->cullingMask = ~(1u << 20);
+  SceneObject* card = scene().CreateObject("Card");
+  card->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+  auto shown = Material::Create(Shader::Load("shaders/unlit.json"));
+  shown->SetMainTexture(target);
+  card->AddComponent<MeshRenderer>()->SetMaterial(shown);
+
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, none{0, 0, 0, 0};
+  struct Frame {
+    bool cameraOn;
+    Color quadColor;
+    Color clearedTo;  // cleared by game code before the frame (alpha 0: not cleared)
+    Color shows;
+    int copies;
+  };
+  const Frame frames[] = {
+      {true, red, none, red, 1},   {true, green, none, green, 1}, {false, red, none, green, 0},
+      {false, red, blue, blue, 1}, {false, green, none, blue, 0}, {true, red, none, red, 1},
+  };
+  int i = 0;
+  for (const Frame& f : frames) {
+    cam->SetEnabled(f.cameraOn);
+    paint->SetColor(f.quadColor);
+    if (f.clearedTo.a > 0.0f) {
+      RenderTexture::SetActive(target);
+      GL::Clear(true, true, f.clearedTo);
+      RenderTexture::SetActive(nullptr);
+    }
+    engine_->Step();
+    const Pixel p = ReadScreen(kWidth / 2, kHeight / 2);
+    EXPECT_TRUE(Near(p, ToPixel(f.shows), 2)) << "frame " << i << ": " << Str(p);
+    EXPECT_EQ(device_->lastFrameStats().textureCopies, f.copies) << "frame " << i;
+    ++i;
+  }
+}
+
 TEST_F(GlDevice, RenderTextureFormatsKeepTheirChannels) {
   struct Case {
     RenderTextureFormat format;
