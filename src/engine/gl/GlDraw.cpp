@@ -96,7 +96,8 @@ void GlRenderDevice::SetCullBack(bool cull) {
   ++stats_.stateChanges;
 }
 
-void GlRenderDevice::ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode wrap) {
+void GlRenderDevice::ApplySampler(Tex& tex, GLuint bound, FilterMode filter,
+                                  TextureWrapMode wrap) {
   GLint mag = filter == FilterMode::Point || !tex.format.filterable ? GL_NEAREST : GL_LINEAR;
   GLint min = mag;
   if (mag == GL_LINEAR && filter == FilterMode::Trilinear && tex.mipmaps)
@@ -105,15 +106,19 @@ void GlRenderDevice::ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode w
   if (wrap == TextureWrapMode::Clamp) w = GL_CLAMP_TO_EDGE;
   if (wrap == TextureWrapMode::Mirror || wrap == TextureWrapMode::MirrorOnce)
     w = GL_MIRRORED_REPEAT;
-  if (tex.minFilter != min) gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  if (tex.magFilter != mag) gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  if (tex.wrap != w) {
+  const bool copy = bound != 0 && bound == tex.scratch;
+  GLint& setMin = copy ? tex.copyMinFilter : tex.minFilter;
+  GLint& setMag = copy ? tex.copyMagFilter : tex.magFilter;
+  GLint& setWrap = copy ? tex.copyWrap : tex.wrap;
+  if (setMin != min) gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  if (setMag != mag) gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  if (setWrap != w) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
   }
-  tex.minFilter = min;
-  tex.magFilter = mag;
-  tex.wrap = w;
+  setMin = min;
+  setMag = mag;
+  setWrap = w;
 }
 
 // --- Uniforms ---
@@ -173,8 +178,9 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
         if (t && feedbackScratch && t == target_) {
           BindTexture(u.unit, feedbackScratch);
         } else if (Tex* tex = t ? Resolve(*t) : nullptr) {
-          BindTexture(u.unit, SampledName(*tex));
-          ApplySampler(*tex, t->filterMode, t->wrapMode);
+          const GLuint name = SampledName(*tex);
+          BindTexture(u.unit, name);
+          ApplySampler(*tex, name, t->filterMode, t->wrapMode);
         } else {
           BindTexture(u.unit, whiteTexture_);
         }
@@ -191,7 +197,7 @@ void GlRenderDevice::ApplyMaterial(GlProgram& program, const Material& material,
 void GlRenderDevice::MarkTargetDrawn() {
   if (!target_) return;
   if (Tex* tex = Resolve(*target_)) {
-    tex->drawnInFrame = frameSerial_;
+    tex->drawnInFrame = tex->writtenInFrame = frameSerial_;
     ++tex->writes;
   }
 }
@@ -212,16 +218,26 @@ void GlRenderDevice::WaitForDrawsInto(Tex& tex) {
 
 // --- Sampling render textures ---
 
-// Draws sample a render texture through a copy of it, never the texture itself. A feedback draw
-// (one that samples the texture it draws into) needs the copy anyway: sampling the target gives
-// undefined texels. For the others the copy keeps Mesa's software rasteriser (22.x) working in
-// parallel: a frame that samples several textures it has rendered into at some time ran its
-// tiles on far fewer threads (a painting frame with eight paint buffers on screen took 1.5 to 2
-// times as long), while textures filled by copies sample at the normal cost. The copy is made
-// only when the texture has been drawn into since the last one, so a painting frame copies the
-// one buffer being painted, 256x256 texels.
+// Draws sample a render texture through a copy of it, which holds the texture as it stood when
+// the frame began: what a frame draws into a render texture shows from the next frame on. The
+// copy keeps Mesa's software rasteriser (22.x) working on all its threads: sampling textures
+// that the frame renders into, or that were rendered into at some time, split the frame's work
+// into many small passes (a painting frame with eight paint buffers on screen and one being
+// painted took 1.5 times as long). Textures filled by copies sample at the normal cost, and a
+// copy made before anything goes into the texture in the frame never waits for draws. A copy
+// is made again only when something has gone into the texture since the last one, so a
+// painting frame copies the one buffer being painted, 256x256 texels. A feedback draw (one that
+// samples the texture it draws into) needs the copy anyway: sampling the target gives undefined
+// texels.
 GLuint GlRenderDevice::SampledName(Tex& tex) {
-  return tex.render ? SampledCopy(tex) : tex.texture;
+  if (!tex.render) return tex.texture;
+  if (tex.scratch && tex.writtenInFrame == frameSerial_) return tex.scratch;
+  return SampledCopy(tex);
+}
+
+void GlRenderDevice::KeepFrameStartCopy(Tex& tex) {
+  if (tex.scratch && tex.writtenInFrame != frameSerial_ && tex.copied != tex.writes)
+    SampledCopy(tex);
 }
 
 GLuint GlRenderDevice::SampledCopy(Tex& tex) {
@@ -236,8 +252,8 @@ GLuint GlRenderDevice::SampledCopy(Tex& tex) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    tex.minFilter = tex.magFilter = filter;
-    tex.wrap = wrap;
+    tex.copyMinFilter = tex.copyMagFilter = filter;
+    tex.copyWrap = wrap;
     gl_.GenFramebuffers(1, &tex.scratchFbo);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, tex.scratchFbo);
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.scratch, 0);

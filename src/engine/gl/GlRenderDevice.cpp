@@ -181,6 +181,7 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
   if (!ok_) return;
   if (target) {
     Tex* tex = Resolve(*target);
+    if (tex && tex->render) KeepFrameStartCopy(*tex);
     if (!tex || !tex->render) {
       Log::Error("GL device: render texture {} has no storage; drawing to the screen",
                  target->name);
@@ -200,6 +201,7 @@ void GlRenderDevice::Clear(bool clearDepth, bool clearColor, Color color, float 
   if (target_) {
     if (Tex* tex = Resolve(*target_)) {
       WaitForDrawsInto(*tex);
+      tex->writtenInFrame = frameSerial_;
       ++tex->writes;
     }
   }

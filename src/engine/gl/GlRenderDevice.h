@@ -127,16 +127,18 @@ class GlRenderDevice final : public RenderDevice {
     int width = 0, height = 0;
     GlTextureFormat format;
     bool mipmaps = false;
-    // Sampler settings as last set on the texture object.
+    // Sampler settings as last set on the texture object, and on a render texture's copy.
     GLint minFilter = -1, magFilter = -1, wrap = -1;
+    GLint copyMinFilter = -1, copyMagFilter = -1, copyWrap = -1;
     // Render textures: the framebuffer, its depth buffer, and the copy that draws sample
-    // (see SampledCopy). writes counts what has gone into the texture (its first clear is one),
-    // copied is the count the copy holds. Once the copy exists the sampler settings above are
-    // the copy's: draws never sample the render texture itself.
+    // (see SampledName). writes counts what has gone into the texture (its first clear is one),
+    // copied is the count the copy holds.
     bool render = false;
     GLuint fbo = 0, depth = 0;
     GLuint scratch = 0, scratchFbo = 0;
     uint64_t writes = 1, copied = 0;
+    // The frame (frameSerial_) it was last drawn or cleared into.
+    uint64_t writtenInFrame = 0;
     // The frame (frameSerial_) it was last drawn into; 0: not since the device last waited.
     uint64_t drawnInFrame = 0;
   };
@@ -210,16 +212,19 @@ class GlRenderDevice final : public RenderDevice {
   void SetBlend(Blend blend);
   void SetDepth(bool test, bool write);
   void SetCullBack(bool cull);
-  void ApplySampler(Tex& tex, FilterMode filter, TextureWrapMode wrap);
+  // Sets the sampler settings on the texture bound to the active unit: tex's own, or its copy
+  // when bound is the copy.
+  void ApplySampler(Tex& tex, GLuint bound, FilterMode filter, TextureWrapMode wrap);
   Blend BlendFor(const Material& material, bool alwaysBlend) const;
   void UploadView(GlProgram& program);
   void UploadLights(GlProgram& program);
   void ApplyMaterial(GlProgram& program, const Material& material, GLuint feedbackScratch);
-  // The texture name a draw samples tex through: its own for images, its up-to-date copy for
-  // render textures.
+  // The texture name a draw samples tex through (see GlDraw.cpp).
   GLuint SampledName(Tex& tex);
   // The copy of a render texture, brought up to date with what has been drawn into it.
   GLuint SampledCopy(Tex& tex);
+  // Before the first thing goes into tex in a frame: its copy takes in the earlier frames' work.
+  void KeepFrameStartCopy(Tex& tex);
   // The copy of the current target, for a draw that samples the texture it draws into (0: no
   // target).
   GLuint CopyTargetForFeedback();

@@ -169,7 +169,7 @@ DeviceTextureId GlRenderDevice::CreateRenderTexture(const RenderTexture& texture
     BindTexture(kUploadUnit, tex.texture);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(tex.format.internalFormat), tex.width,
                    tex.height, 0, tex.format.format, tex.format.type, nullptr);
-    ApplySampler(tex, texture.filterMode, texture.wrapMode);
+    ApplySampler(tex, tex.texture, texture.filterMode, texture.wrapMode);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, tex.fbo);
     state_.fbo = tex.fbo;
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.texture, 0);

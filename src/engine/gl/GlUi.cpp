@@ -62,8 +62,9 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
         if (scratch && &t == target_) {
           BindTexture(main->unit, scratch);
         } else if (Tex* tex = Resolve(t)) {
-          BindTexture(main->unit, SampledName(*tex));
-          ApplySampler(*tex, t.filterMode, t.wrapMode);
+          const GLuint name = SampledName(*tex);
+          BindTexture(main->unit, name);
+          ApplySampler(*tex, name, t.filterMode, t.wrapMode);
         }
       }
     }

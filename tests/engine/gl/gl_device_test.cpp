@@ -455,9 +455,10 @@ TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
   }
 }
 
-// Draws sample a render texture through a copy, made again only when something has gone into the
-// texture since: the screen shows what was drawn or cleared into it last, frame after frame.
-TEST_F(GlDevice, ScreenShowsWhatWasLastDrawnIntoARenderTexture) {
+// Draws sample a render texture as it stood when the frame began: the screen shows what was
+// drawn or cleared into it up to the frame before (the first time it is sampled, what it holds
+// then). Its copy is made again only when something has gone into it since the last one.
+TEST_F(GlDevice, ScreenShowsARenderTextureAsItStoodWhenTheFrameBegan) {
   auto target = std::make_shared<RenderTexture>(32, 32, 16, RenderTextureFormat::ARGBHalf);
   SceneObject* camObj = scene().CreateObject("Target Camera");
   camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
@@ -487,8 +488,9 @@ TEST_F(GlDevice, ScreenShowsWhatWasLastDrawnIntoARenderTexture) {
     int copies;
   };
   const Frame frames[] = {
-      {true, red, none, red, 1},   {true, green, none, green, 1}, {false, red, none, green, 0},
-      {false, red, blue, blue, 1}, {false, green, none, blue, 0}, {true, red, none, red, 1},
+      {true, red, none, red, 1},   {true, green, none, red, 0},  {false, red, none, green, 1},
+      {false, red, blue, blue, 1}, {false, red, none, blue, 0},  {true, red, none, blue, 0},
+      {true, green, none, red, 1}, {false, red, none, green, 1},
   };
   int i = 0;
   for (const Frame& f : frames) {
