@@ -96,8 +96,7 @@ void GlRenderDevice::SetCullBack(bool cull) {
   ++stats_.stateChanges;
 }
 
-void GlRenderDevice::ApplySampler(Tex& tex, GLuint bound, FilterMode filter,
-                                  TextureWrapMode wrap) {
+void GlRenderDevice::ApplySampler(Tex& tex, GLuint bound, FilterMode filter, TextureWrapMode wrap) {
   GLint mag = filter == FilterMode::Point || !tex.format.filterable ? GL_NEAREST : GL_LINEAR;
   GLint min = mag;
   if (mag == GL_LINEAR && filter == FilterMode::Trilinear && tex.mipmaps)
