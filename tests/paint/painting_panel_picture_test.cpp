@@ -26,6 +26,7 @@
 #include "paint/PanelPainting.h"
 #include "support/GameStatics.h"
 #include "support/ScreenPicture.h"
+#include "support/TestDir.h"
 #include "ui/GUIManager.h"
 #include "vfx/VFXFullscreen.h"
 #include "vfx/VFXLight.h"
@@ -56,10 +57,7 @@ class PaintingPanelPictureTest : public ::testing::TestWithParam<ScreenSize> {
 
 TEST_P(PaintingPanelPictureTest, ShowsThePaletteAndTheButtonsOnScreen) {
   const Vec2 size = GetParam().size;
-  const std::string dir = ::testing::TempDir() + "/painting_panel_" +
-                          std::to_string(static_cast<int>(size.x)) + "x" +
-                          std::to_string(static_cast<int>(size.y));
-  std::filesystem::remove_all(dir);
+  const std::string dir = FreshTestDir("tf_painting_panel_").string();
   GameOptions options;
   options.headless = true;
   options.width = static_cast<int>(size.x);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "support/GameStatics.h"
 #include "support/ScreenPicture.h"
+#include "support/TestDir.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelWin.h"
 #include "ui/StarControl.h"
@@ -61,10 +62,7 @@ constexpr uint64_t kUnshadedFrame = kRestFrame + 1;
 
 TEST_P(WinPanelPictureTest, ShowsTheStarsFillingAndTheButtonsOnScreen) {
   const Vec2 size = GetParam().size;
-  const std::string dir = ::testing::TempDir() + "/win_panel_" +
-                          std::to_string(static_cast<int>(size.x)) + "x" +
-                          std::to_string(static_cast<int>(size.y));
-  std::filesystem::remove_all(dir);
+  const std::string dir = FreshTestDir("tf_win_panel_").string();
   GameOptions options;
   options.headless = true;
   options.width = static_cast<int>(size.x);

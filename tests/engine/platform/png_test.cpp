@@ -11,6 +11,7 @@
 #include "core/FileSizeLimit.h"
 #include "core/Log.h"
 #include "engine/platform/Png.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 
 class PngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir =
-        fs::path(::testing::TempDir()) /
-        ("tf_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-  }
+  void SetUp() override { dir = FreshTestDir("tf_png_"); }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
 };
