@@ -45,8 +45,17 @@ void PaintablePart::Awake() {
 }
 
 void PaintablePart::OnDestroy() {
-  if (paintSDFBuffer_) paintSDFBuffer_->Release();
+  // A finished toy loses its paint components when it goes on display but keeps showing its
+  // paint: the materials that draw the buffer keep it. Its storage is freed at once only when
+  // the part's object itself goes.
+  if (paintSDFBuffer_ && ObjectGoing()) paintSDFBuffer_->Release();
   paintSDFBuffer_.reset();
+}
+
+bool PaintablePart::ObjectGoing() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (t->object().destroyRequested()) return true;
+  return false;
 }
 
 }  // namespace tf

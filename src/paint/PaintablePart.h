@@ -5,7 +5,8 @@
 // device at once, set as the main texture of the renderer's own material. The buffer holds a
 // signed-distance field of the paint in the part's texture space; the painting stage samples it
 // in the part's materials and the feedback generator (SDFBuffersManager) writes it. The buffer
-// is the part's own and is released when the part is destroyed.
+// is released with the part's object; a part taken off a toy that stays (the shop's display)
+// leaves the buffer to the materials still showing it.
 #include <memory>
 
 #include "core/Vec.h"
@@ -34,6 +35,9 @@ class PaintablePart : public Component {
   void OnDestroy() override;
 
  private:
+  // The part's object, or one above it, is being destroyed.
+  bool ObjectGoing() const;
+
   std::shared_ptr<RenderTexture> paintSDFBuffer_;
 };
 

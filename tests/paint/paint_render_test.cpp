@@ -269,6 +269,19 @@ TEST_F(PaintRender, DestroyingAPartReleasesItsBuffer) {
   EXPECT_TRUE(paint_->partA->paintSDFBuffer()->IsCreated());
 }
 
+TEST_F(PaintRender, APartTakenOffAToyThatStaysKeepsShowingItsPaint) {
+  // The shop takes the paint components off a finished toy put on display.
+  ASSERT_TRUE(Open("paint/settings_half.json"));
+  ASSERT_TRUE(paint_->buffers->SetSDFGen(A().gen));
+  Stroke(A(), {0.2f, 0.5f}, {0.8f, 0.5f}, kRed);
+  const std::shared_ptr<RenderTexture> buffer = paint_->partA->paintSDFBuffer();
+  engine_->scene().Destroy(paint_->partA);
+  engine_->Run(2);
+  EXPECT_TRUE(buffer->IsCreated());
+  EXPECT_EQ(Dominant(Screen({0.5f, 0.5f})), Shows::Red);
+  EXPECT_EQ(Dominant(Screen({0.5f, 0.8f})), Shows::Blue);
+}
+
 // --- The part on screen ---
 
 TEST_F(PaintRender, PartShowsItsBaseColourLitLikeTheToyWhereNotPainted) {
