@@ -269,7 +269,15 @@ void GameManager::OnAssemblyComplete() {
 }
 
 void GameManager::OnPaintingComplete() {
-  StartPlacing(paintingManager->GetModel());
+  // A model thrown away (the win panel's Replay) cannot go on a shelf: the level stays in its
+  // painting stage and the toy is painted again rather than lost.
+  const Ref<SceneObject> model = paintingManager->GetModel();
+  if (!model || model->destroyRequested()) {
+    Log::Warning("GameManager: painting ended with no toy to place; it is painted again");
+    ModelPaintManager::PaintAgain();
+    return;
+  }
+  StartPlacing(model);
 }
 
 void GameManager::OnShopFinished() {

@@ -127,6 +127,8 @@ void ModelPaintManager::Initialize(const LevelData& level) {
     Log::Error("ModelPaintManager: the level has no paintable model (Initialize)");
     return;
   }
+  // PaintAgain hands back the kept record itself; it is kept as it is.
+  if (level_.get() != &level) level_ = std::make_shared<const LevelData>(level);
   SceneObject* model = scene().Instantiate(*level.paintable.get());
   modelGo = model;
   // Each part made its paint buffer while being instantiated.
@@ -179,6 +181,10 @@ void ModelPaintManager::Deinitialize() {
     }
   }
   partRefs.clear();
+}
+
+bool ModelPaintManager::IsCurrentModel(const Ref<SceneObject>& model) const {
+  return model && !model->destroyRequested() && modelGo == model;
 }
 
 DragRotate* ModelPaintManager::Drag() const {
@@ -312,6 +318,10 @@ void ModelPaintManager::Complete() {
 }
 
 void ModelPaintManager::EndPainting() {
+  // Where the camera stood while painting, for a replay to put it back.
+  if (const VirtualCamera* cam = paintCamera.get()) {
+    paintCameraPose_ = CameraPose{cam->transform().position(), cam->transform().rotation()};
+  }
   if (DragRotate* drag = Drag()) drag->StartRoutine(drag->RestoreHorison());
   StartRoutine(Finish());
 }
@@ -349,10 +359,43 @@ void ModelPaintManager::Restart() {
   m->scene().Destroy(m->modelGo.get());
 }
 
+bool ModelPaintManager::HasModel() {
+  const ModelPaintManager* m = self.get();
+  return m && m->IsCurrentModel(m->modelGo);
+}
+
+void ModelPaintManager::PaintAgain() {
+  ModelPaintManager* m = self.get();
+  if (!m) {
+    Log::Error("ModelPaintManager: no painting manager in the scene (PaintAgain)");
+    return;
+  }
+  if (!m->level_) {
+    Log::Warning("ModelPaintManager \"{0}\": nothing was painted yet to paint again", m->name());
+    return;
+  }
+  // Restart drops the part records at once; the model itself goes at the end of the frame.
+  if (!m->partRefs.empty() || HasModel()) {
+    Log::Warning("ModelPaintManager \"{0}\": the toy is still being painted; Restart first",
+                 m->name());
+    return;
+  }
+  if (m->paintCameraPose_) {
+    if (VirtualCamera* cam = m->paintCamera.get()) {
+      cam->transform().SetPositionAndRotation(m->paintCameraPose_->position,
+                                              m->paintCameraPose_->rotation);
+    }
+  }
+  // Initialize keeps the record it is given when it is the kept one.
+  const std::shared_ptr<const LevelData> level = m->level_;
+  m->Initialize(*level);
+}
+
 // --- Routines ---
 
 Routine ModelPaintManager::AnimateBegining() {
   float time = 0.0f;
+  const Ref<SceneObject> model = modelGo;
   const Camera* cam = Camera::main();
   Ref<Transform> modelOld;
   if (cam && cam->transform().childCount() > 0) modelOld = cam->transform().GetChild(0);
@@ -369,13 +412,16 @@ Routine ModelPaintManager::AnimateBegining() {
     }
     if (modelOld) scene().Destroy(&modelOld->object());
   }
-  if (modelGo) modelGo->SetActive(true);
+  if (!IsCurrentModel(model)) co_return;  // thrown away or replaced meanwhile
+  model->SetActive(true);
   co_await WaitSeconds(0.1);
+  if (!IsCurrentModel(model)) co_return;
   GUIManager::EnablePainting(true);
 }
 
 Routine ModelPaintManager::Finish() {
   float time = 0.0f;
+  const Ref<SceneObject> model = modelGo;
   Ref<Transform> modelTf = modelGo ? &modelGo->transform() : nullptr;
   Ref<Transform> camTf = paintCamera ? &paintCamera->transform() : nullptr;
   if (!modelTf) co_return;
@@ -387,7 +433,9 @@ Routine ModelPaintManager::Finish() {
   while (true) {
     time += 2.0f * Time::deltaTime();
     if (time >= 1.0f) break;
-    if (!modelTf) co_return;  // thrown away by a replay
+    // Thrown away by a replay (its destruction waits for the end of the frame), or replaced by
+    // the model painted again: this finish is over and touches neither.
+    if (!modelTf || !IsCurrentModel(model)) co_return;
     const float t = std::clamp(time, 0.0f, 1.0f);
     modelTf->SetPosition(currPos + (modelPosDone - currPos) * t);
     modelTf->Rotate(spin);
@@ -398,9 +446,11 @@ Routine ModelPaintManager::Finish() {
     co_await WaitNextFrame();
   }
   while (true) {
-    if (!modelTf) co_return;
+    if (!modelTf || !IsCurrentModel(model)) co_return;
     if (isComplete) {
       co_await WaitEndOfFrame();
+      // A replay in this frame has started painting again: the manager stays on for it.
+      if (!IsCurrentModel(model)) co_return;
       SetEnabled(false);
       co_return;
     }

@@ -28,8 +28,14 @@
 // finish (Finish) flies the model to its done position while the painting camera moves to its
 // done pose, spins the model until Done, and then disables the manager.
 //
+// Replay from the win panel throws the painted model away (Restart) and paints the same toy
+// again (PaintAgain): the manager keeps the level of its last Initialize and the painting
+// camera's pose from before the finish moved it, puts the camera back and starts the painting
+// stage afresh with a new model.
+//
 // Sections of the source: set-up; the per-frame step; the panels' operations; routines.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "behaviours/Fwd.h"
@@ -110,6 +116,13 @@ class ModelPaintManager : public Component {
   static void ResetPainting();
   // Throws the model away (the win panel's replay button).
   static void Restart();
+  // Paints the toy of the last Initialize again once Restart has thrown its model away: the
+  // painting camera goes back to where it stood before the finish, and a fresh model comes in
+  // as at the first painting (the painting panel 0.1 s after it). Refused, with a warning,
+  // while the model is still in play or before any level was painted.
+  static void PaintAgain();
+  // Whether there is a model to hand to the shop: made and not thrown away.
+  static bool HasModel();
 
   // The chosen part, or null.
   PaintablePart* currentPart() const;
@@ -146,9 +159,19 @@ class ModelPaintManager : public Component {
   void EndPainting();
   void OnColorPicked(Color c);
   DragRotate* Drag() const;
+  // `model` is still the one being painted: not thrown away and not replaced by a replay.
+  bool IsCurrentModel(const Ref<SceneObject>& model) const;
 
   Ref<ParticleSystem> effect_;
   ScopedConnection colorPicked_;
+  // The level of the last Initialize, kept for PaintAgain.
+  std::shared_ptr<const LevelData> level_;
+  // The painting camera's pose when painting last ended, before the finish moved it.
+  struct CameraPose {
+    Vec3 position{0.0f};
+    Quat rotation = kQuatIdentity;
+  };
+  std::optional<CameraPose> paintCameraPose_;
 };
 
 }  // namespace tf

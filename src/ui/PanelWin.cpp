@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "paint/ModelPaintManager.h"
+#include "ui/GUIManager.h"
 #include "ui/StarsManager.h"
 
 namespace tf {
@@ -42,7 +43,7 @@ void PanelWin::Describe(TypeBuilder<PanelWin>& b) {
 
 void PanelWin::Awake() {
   if (Button* button = replay.button.get()) {
-    replayClicked_ = button->onClick.Connect([] { ModelPaintManager::Restart(); });
+    replayClicked_ = button->onClick.Connect([this] { OnReplay(); });
   } else {
     Log::Warning("PanelWin: \"{0}\" has no replay button", name());
   }
@@ -58,9 +59,24 @@ void PanelWin::OnEnable() {
 }
 
 void PanelWin::OnDone() {
+  // With the toy thrown away there is nothing for the shop to place: the panel stays up, and
+  // Replay paints the toy again.
+  if (!ModelPaintManager::HasModel()) {
+    Log::Warning("PanelWin: \"{0}\" has no painted toy to hand over (Done); the panel stays up",
+                 name());
+    return;
+  }
   object().SetActive(false);
   VFXFullscreen::SetEnable(false);
   ModelPaintManager::Done();
+}
+
+void PanelWin::OnReplay() {
+  ModelPaintManager::Restart();
+  object().SetActive(false);
+  VFXFullscreen::SetEnable(false);
+  GUIManager::EnableMoney(false);
+  ModelPaintManager::PaintAgain();
 }
 
 Routine PanelWin::PlayIntro() {

@@ -6,7 +6,9 @@
 // slide in from their start offsets over a third of a second, then the stars fill one after
 // another while the full-screen effect behind the panel runs its progress for a second. Done
 // hides the panel and the effect and hands the painted toy to the level flow through the
-// painting manager; Replay asks the painting manager to restart.
+// painting manager; with no toy to hand over (thrown away) it only warns and the panel stays.
+// Replay throws the painted toy away, hides the panel, the effect and the money, and has the
+// painting manager paint the same toy again; its painting Done brings the panel back.
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "engine/data/TypeDesc.h"
@@ -28,12 +30,13 @@ class PanelWin : public Component {
 
   static void Describe(TypeBuilder<PanelWin>& b);
 
-  // Hooks the buttons up: Replay restarts painting, Done ends the stage.
+  // Hooks the buttons up: Replay paints the toy again, Done ends the stage.
   void Awake() override;
   void OnEnable() override;
 
  private:
   void OnDone();
+  void OnReplay();
   Routine PlayIntro();
 
   ScopedConnection replayClicked_;

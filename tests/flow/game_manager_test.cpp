@@ -316,6 +316,31 @@ TEST_F(FlowTest, ShopGetsThePaintedModelAndTheLevelsAmounts) {
   EXPECT_EQ(painting->GetModel()->transform().position(), (Vec3{5, 0, 0}));
 }
 
+TEST_F(FlowTest, PaintingEndedWithTheToyThrownAwayPlacesNothingAndPaintsTheToyAgain) {
+  MakeGame({MakeLevel(4)});
+  engine.Step();
+  ASSERT_TRUE(Painting());
+  Ref<SceneObject> thrownAway = painting->GetModel();
+  ModelPaintManager::Restart();
+  LogCapture log;
+  ModelPaintManager::Done();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no toy to place"));
+  EXPECT_EQ(game->flowState(), GameManager::FlowState::Paint) << "the level is not lost";
+  EXPECT_FALSE(shop->enabled());
+  EXPECT_TRUE(shop->incomeRef.empty()) << "no empty toy on a shelf";
+  EXPECT_EQ(shop->totalMoney, 0);
+  engine.Step();
+  EXPECT_FALSE(thrownAway);
+  ASSERT_TRUE(Painting()) << "a fresh toy to paint";
+  EXPECT_TRUE(painting->GetModel()->activeSelf());
+
+  // Its Done then goes to the shop as usual.
+  ModelPaintManager::Done();
+  EXPECT_EQ(shop->incomeRef.size(), 1u);
+  EXPECT_EQ(shop->totalMoney, 7);
+  EXPECT_EQ(painting->GetModel()->transform().position(), (Vec3{5, 0, 0}));
+}
+
 // --- Level start and unpacking ---
 
 TEST_F(FlowTest, LevelWithoutStagesIsSetUpAndThenStops) {

@@ -1,13 +1,15 @@
 // The win panel as the player sees it: every showing slides the Replay and Done buttons in
 // from their start offsets after half a second, then fills the stars while the full-screen
 // burst behind the panel opens; Done hides the panel and the burst and ends the painting stage
-// once, even in the middle of the intro; Replay leaves the panel up.
+// once, even in the middle of the intro, and never with no toy to hand over; Replay takes the
+// panel, the burst and the money down and a fresh toy comes in to be painted again.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/LevelData.h"
 #include "paint/ModelPaintManager.h"
 #include "support/GameStatics.h"
 #include "ui/GUIManager.h"
@@ -113,7 +116,15 @@ class PanelWinTest : public ::testing::Test {
     gui = scene.CreateObject("GUI")->AddComponent<GUIManager>();
     gui->panelWin = panel;
     gui->panelMoney = money;
+
+    // The toy on show while the panel is up: painted from a bare template.
+    SceneObject* toy = scene.CreateObject("Toy", &scene.templateRoot());
+    level.paintable = TemplateRef{toy};
+    paintingManager->paintSDFGenShader = Shader::Create("Test/Paint generator", {});
+    paintingManager->texPaintShader = Shader::Create("Test/Paint output", {});
     engine.Step();
+    paintingManager->Initialize(level);
+    firstToy = paintingManager->GetModel();
   }
 
   Vec2 ReplayAt() const { return replayButton->GetComponent<RectTransform>()->anchoredPosition(); }
@@ -175,6 +186,8 @@ class PanelWinTest : public ::testing::Test {
   PanelMoney* money = nullptr;
   GUIManager* gui = nullptr;
   int completions = 0;
+  LevelData level;
+  Ref<SceneObject> firstToy;
 };
 
 TEST_F(PanelWinTest, TheButtonsSlideInAfterHalfASecond) {
@@ -261,13 +274,39 @@ TEST_F(PanelWinTest, ASecondShowingReplaysTheWholeIntro) {
   EXPECT_EQ(completions, 1);
 }
 
-TEST_F(PanelWinTest, ReplayLeavesThePanelUpAndDoesNotEndTheStage) {
+TEST_F(PanelWinTest, ReplayTakesThePanelDownAndBringsAFreshToyWithoutEndingTheStage) {
   ShowAndWatch(60);
   Press(replayButton);
-  EXPECT_TRUE(panelObject->activeSelf());
-  EXPECT_TRUE(CoverShown());
+  EXPECT_FALSE(panelObject->activeSelf());
+  EXPECT_FALSE(CoverShown());
+  EXPECT_FALSE(money->object().activeSelf());
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(paintingManager->isComplete);
+  EXPECT_FALSE(firstToy) << "the painted toy is thrown away";
+  ASSERT_TRUE(paintingManager->GetModel());
+  EXPECT_TRUE(paintingManager->GetModel()->activeSelf()) << "the fresh toy shows at once";
+  EXPECT_TRUE(ModelPaintManager::HasModel());
+}
+
+TEST_F(PanelWinTest, DoneWithTheToyThrownAwayWarnsAndKeepsThePanelUp) {
+  ShowAndWatch(60);
+  ModelPaintManager::Restart();  // the toy goes, the panel stays
+  LogCapture log;
+  Press(doneButton);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no painted toy to hand over"));
+  EXPECT_TRUE(panelObject->activeSelf());
+  EXPECT_TRUE(CoverShown());
+  EXPECT_EQ(completions, 0) << "nothing goes to the shop";
+  EXPECT_FALSE(paintingManager->isComplete);
+
+  // Replay still paints the toy again, and its Done is then taken.
+  Press(replayButton);
+  ASSERT_TRUE(ModelPaintManager::HasModel());
+  GUIManager::EnableWin(true);
+  engine.Run(60);
+  Press(doneButton);
+  EXPECT_FALSE(panelObject->activeSelf());
+  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace
