@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PaintManagerFixture.h"
+#include "PaintPixels.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -29,6 +30,7 @@
 #include "flow/GameManager.h"
 #include "flow/OnBecomeLive.h"
 #include "shop/ToyShop.h"
+#include "support/OffscreenGlTest.h"
 #include "ui/PanelMoney.h"
 #include "ui/PanelWin.h"
 #include "ui/StarsFixture.h"
@@ -38,8 +40,11 @@ namespace tf {
 namespace {
 
 using K = PointerEvent::Kind;
-using Pixel = std::array<int, 4>;
+using test::Dominant;
+using test::PaintedIn;
 using test::PaintManagerStage;
+using test::Pixel;
+using test::Shows;
 
 constexpr int kWidth = 640, kHeight = 360;
 const Color kGreen{0.1f, 0.85f, 0.2f, 1.0f};
@@ -211,25 +216,16 @@ struct ReplayWorld {
 
 // --- The render fixture ---
 
-class PaintAgainTest : public ::testing::Test {
+class PaintAgainTest : public OffscreenGlTest {
  protected:
   void SetUp() override {
-    WindowConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    window_ = HeadlessWindow::Create(config);
-    ASSERT_TRUE(window_);
-    device_ = CreateGlDevice(*window_);
-    ASSERT_TRUE(device_);
-    engine_ = std::make_unique<Engine>(EngineConfig{.fixedFrameDelta = 1.0 / 60.0});
+    ASSERT_TRUE(OpenDevice(kWidth, kHeight));
+    StartEngine(kWidth, kHeight, EngineConfig{.fixedFrameDelta = 1.0 / 60.0});
     AttachInput(*engine_);
     AttachPhysics(*engine_);
     AttachUi(*engine_);
     AttachCameraServices(*engine_);
     AttachSdkServices(*engine_);
-    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
-    Screen::SetResolution(kWidth, kHeight);
     world_ = std::make_unique<ReplayWorld>(*engine_);
     // Broad nibs, so the strokes cover several screen pixels at this distance.
     for (PaintablePart* part : world_->stage.toy->GetComponentsInChildren<PaintablePart>(true))
@@ -237,10 +233,7 @@ class PaintAgainTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
-    renderer_.reset();
-    engine_.reset();
-    device_.reset();
-    window_.reset();
+    CloseOffscreen();
   }
 
   // The toy's painting starts: the model at once, the painting panel 0.1 s later.
@@ -251,14 +244,9 @@ class PaintAgainTest : public ::testing::Test {
   }
 
   Pixel Texel(RenderTexture& buffer, Vec2 uv) {
-    const int x = std::clamp(static_cast<int>(uv.x * buffer.width()), 0, buffer.width() - 1);
-    const int y = std::clamp(static_cast<int>(uv.y * buffer.height()), 0, buffer.height() - 1);
-    device_->SetRenderTarget(&buffer);
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(device_->ReadPixels(x, y, 1, 1, rgba));
-    device_->SetRenderTarget(nullptr);
-    if (rgba.size() < 4) return {-1, -1, -1, -1};
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    const Pixel t = test::ReadTexel(*device_, buffer, uv);
+    EXPECT_NE(t[0], -1) << "the buffer could not be read";
+    return t;
   }
   Pixel ScreenAt(Vec2 p) {
     device_->SetRenderTarget(nullptr);
@@ -268,26 +256,8 @@ class PaintAgainTest : public ::testing::Test {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
   }
 
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<GlRenderDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<ReplayWorld> world_;
 };
-
-int Channel(float v) {
-  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-// A buffer texel painted in colour c: cover past the edge, the colour as given.
-bool PaintedIn(const Pixel& t, Color c) {
-  return t[0] > 128 && std::abs(t[1] - Channel(c.r)) <= 2 && std::abs(t[2] - Channel(c.g)) <= 2 &&
-         std::abs(t[3] - Channel(c.b)) <= 2;
-}
-enum class Shows { Red, Green, Blue };
-Shows Dominant(const Pixel& p) {
-  if (p[0] > p[1] && p[0] > p[2]) return Shows::Red;
-  return p[1] > p[2] ? Shows::Green : Shows::Blue;
-}
 
 // --- What the player sees after a replay ---
 

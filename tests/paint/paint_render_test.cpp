@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PaintFixture.h"
+#include "PaintPixels.h"
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/Screen.h"
@@ -30,8 +31,11 @@
 namespace tf {
 namespace {
 
-using Pixel = std::array<int, 4>;
+using test::Dominant;
+using test::PaintedIn;
 using test::PaintScene;
+using test::Pixel;
+using test::Shows;
 
 constexpr int kScreen = 128;
 // The fixture's main camera: 1 unit in front of the 1x1 part, 60 degrees of view.
@@ -114,14 +118,9 @@ class PaintRender : public OffscreenGlTest {
   // The buffer texel at texture coordinate uv.
   Pixel Texel(const PaintablePart& part, Vec2 uv) {
     RenderTexture& buffer = *part.paintSDFBuffer();
-    const int x = std::clamp(static_cast<int>(uv.x * buffer.width()), 0, buffer.width() - 1);
-    const int y = std::clamp(static_cast<int>(uv.y * buffer.height()), 0, buffer.height() - 1);
-    device_->SetRenderTarget(&buffer);
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(device_->ReadPixels(x, y, 1, 1, rgba));
-    device_->SetRenderTarget(nullptr);
-    if (rgba.size() < 4) return {-1, -1, -1, -1};
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    const Pixel t = test::ReadTexel(*device_, buffer, uv);
+    EXPECT_NE(t[0], -1) << "the buffer could not be read";
+    return t;
   }
   std::vector<uint8_t> WholeBuffer(const PaintablePart& part) {
     RenderTexture& buffer = *part.paintSDFBuffer();
@@ -154,20 +153,6 @@ class PaintRender : public OffscreenGlTest {
 
 std::string Str(const Pixel& p) {
   return Format("({}, {}, {}, {})", p[0], p[1], p[2], p[3]);
-}
-int Channel(float v) {
-  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-// A texel painted in colour c: cover past the edge, colour as given.
-bool PaintedIn(const Pixel& t, Color c) {
-  return t[0] > 128 && std::abs(t[1] - Channel(c.r)) <= 2 && std::abs(t[2] - Channel(c.g)) <= 2 &&
-         std::abs(t[3] - Channel(c.b)) <= 2;
-}
-// Which of the test colours a lit screen pixel shows: the largest channel tells them apart.
-enum class Shows { Red, Green, Blue };
-Shows Dominant(const Pixel& p) {
-  if (p[0] > p[1] && p[0] > p[2]) return Shows::Red;
-  return p[1] > p[2] ? Shows::Green : Shows::Blue;
 }
 
 // --- The buffer ---

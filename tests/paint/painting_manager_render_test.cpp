@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PaintManagerFixture.h"
+#include "PaintPixels.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -20,49 +21,30 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "support/OffscreenGlTest.h"
 
 namespace tf {
 namespace {
 
 using K = PointerEvent::Kind;
-using Pixel = std::array<int, 4>;
+using test::Dominant;
+using test::PaintedIn;
 using test::PaintManagerStage;
+using test::Pixel;
+using test::Shows;
 
 constexpr int kWidth = 640, kHeight = 360;
 const Color kGreen{0.1f, 0.85f, 0.2f, 1.0f};
 
-int Channel(float v) {
-  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-// A buffer texel painted in colour c: cover past the edge, the colour as given.
-bool PaintedIn(const Pixel& t, Color c) {
-  return t[0] > 128 && std::abs(t[1] - Channel(c.r)) <= 2 && std::abs(t[2] - Channel(c.g)) <= 2 &&
-         std::abs(t[3] - Channel(c.b)) <= 2;
-}
-enum class Shows { Red, Green, Blue };
-Shows Dominant(const Pixel& p) {
-  if (p[0] > p[1] && p[0] > p[2]) return Shows::Red;
-  return p[1] > p[2] ? Shows::Green : Shows::Blue;
-}
-
-class PaintingManagerRender : public ::testing::Test {
+class PaintingManagerRender : public OffscreenGlTest {
  protected:
   void SetUp() override {
-    WindowConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    window_ = HeadlessWindow::Create(config);
-    ASSERT_TRUE(window_);
-    device_ = CreateGlDevice(*window_);
-    ASSERT_TRUE(device_);
-    engine_ = std::make_unique<Engine>(EngineConfig{.fixedFrameDelta = 1.0 / 60.0});
+    ASSERT_TRUE(OpenDevice(kWidth, kHeight));
+    StartEngine(kWidth, kHeight, EngineConfig{.fixedFrameDelta = 1.0 / 60.0});
     AttachInput(*engine_);
     AttachPhysics(*engine_);
     AttachUi(*engine_);
     AttachCameraServices(*engine_);
-    renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
-    Screen::SetResolution(kWidth, kHeight);
     stage_ = std::make_unique<PaintManagerStage>(*engine_);
     ASSERT_EQ(stage_->error, "");
     manager_ = stage_->manager;
@@ -74,10 +56,7 @@ class PaintingManagerRender : public ::testing::Test {
   }
   void TearDown() override {
     stage_.reset();
-    renderer_.reset();
-    engine_.reset();
-    device_.reset();
-    window_.reset();
+    CloseOffscreen();
   }
 
   void Feed(K kind, Vec2 p) { engine_->input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
@@ -113,14 +92,9 @@ class PaintingManagerRender : public ::testing::Test {
   }
   Pixel Texel(size_t part, Vec2 uv) {
     RenderTexture& buffer = *stage_->Part(part)->paintSDFBuffer();
-    const int x = std::clamp(static_cast<int>(uv.x * buffer.width()), 0, buffer.width() - 1);
-    const int y = std::clamp(static_cast<int>(uv.y * buffer.height()), 0, buffer.height() - 1);
-    device_->SetRenderTarget(&buffer);
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(device_->ReadPixels(x, y, 1, 1, rgba));
-    device_->SetRenderTarget(nullptr);
-    if (rgba.size() < 4) return {-1, -1, -1, -1};
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    const Pixel t = test::ReadTexel(*device_, buffer, uv);
+    EXPECT_NE(t[0], -1) << "the buffer could not be read";
+    return t;
   }
   Pixel ScreenOf(size_t part, Vec2 uv) {
     const Vec2 p = On(part, uv);
@@ -134,10 +108,6 @@ class PaintingManagerRender : public ::testing::Test {
     return std::all_of(rgba.begin(), rgba.end(), [](uint8_t b) { return b == 0; });
   }
 
-  std::unique_ptr<HeadlessWindow> window_;
-  std::unique_ptr<GlRenderDevice> device_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<PaintManagerStage> stage_;
   ModelPaintManager* manager_ = nullptr;
 };

@@ -32,9 +32,9 @@ class OffscreenGlTest : public ::testing::Test {
     return device_ != nullptr;
   }
   // A fresh engine whose scene draws through the device, at the device's size.
-  void StartEngine(int width, int height) {
+  void StartEngine(int width, int height, const EngineConfig& config = {}) {
     renderer_.reset();
-    engine_ = std::make_unique<Engine>();
+    engine_ = std::make_unique<Engine>(config);
     Screen::SetResolution(width, height);
     renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
   }

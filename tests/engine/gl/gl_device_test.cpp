@@ -96,6 +96,31 @@ class GlDevice : public OffscreenGlTest {
     return Read(x, y);
   }
 
+  // A camera drawing the objects on layer 20 into target: a quad filling its view, drawn with
+  // material. The main camera shows everything else, with a card in front of it showing the
+  // target, as a painted part shows its paint.
+  Camera* AddTargetView(const std::shared_ptr<RenderTexture>& target,
+                        const std::shared_ptr<Material>& material) {
+    SceneObject* camObj = scene().CreateObject("Target Camera");
+    camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->targetTexture = target;
+    cam->fieldOfView = 90.0f;
+    cam->cullingMask = 1u << 20;
+    SceneObject* quad = scene().CreateObject("Quad");
+    quad->SetLayer(20);
+    quad->transform().SetLocalScale(Vec3{4.0f});
+    quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+    quad->AddComponent<MeshRenderer>()->SetMaterial(material);
+    AddMainCamera()->cullingMask = ~(1u << 20);
+    SceneObject* card = scene().CreateObject("Card");
+    card->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+    auto shown = Material::Create(Shader::Load("shaders/unlit.json"));
+    shown->SetMainTexture(target);
+    card->AddComponent<MeshRenderer>()->SetMaterial(shown);
+    return cam;
+  }
+
   SceneObject* lastCube_ = nullptr;
 };
 
@@ -398,29 +423,11 @@ TEST_F(GlDevice, FeedbackMaterialSeesTheTargetAsItWasAndAccumulates) {
 // at "_Stroke" into its target.
 TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
   auto target = std::make_shared<RenderTexture>(128, 128, 0, RenderTextureFormat::ARGBHalf);
-  SceneObject* camObj = scene().CreateObject("Feedback Camera");
-  camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->targetTexture = target;
-  cam->clearFlags = CameraClearFlags::Nothing;
-  cam->fieldOfView = 90.0f;
-  cam->cullingMask = 1u << 20;
-  SceneObject* quad = scene().CreateObject("Quad");
-  quad->SetLayer(20);
-  quad->transform().SetLocalScale(Vec3{4.0f});
-  quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
-  // The screen shows the target on a card, as a painted part shows its paint.
-  AddMainCamera()->cullingMask = ~(1u << 20);
-  SceneObject* card = scene().CreateObject("Card");
-  card->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
-  auto shown = Material::Create(Shader::Load("shaders/unlit.json"));
-  shown->SetMainTexture(target);
-  card->AddComponent<MeshRenderer>()->SetMaterial(shown);
   auto generator = Material::Create(Shader::Load("shaders/paint_sdf_gen.json"));
   generator->SetMainTexture(target);
   generator->SetFloat("_Ready", 1.0f);
   generator->SetVector("_Brush", Vec4{4.0f, 4.0f, 0.0f, 0.0f});
-  quad->AddComponent<MeshRenderer>()->SetMaterial(generator);
+  AddTargetView(target, generator)->clearFlags = CameraClearFlags::Nothing;
   SceneObject* other = scene().CreateObject("Clearing Camera");
   auto* clearing = other->AddComponent<Camera>();
   clearing->targetTexture = std::make_shared<RenderTexture>(16, 16, 16);
@@ -460,24 +467,8 @@ TEST_F(GlDevice, FeedbackTargetClearedBetweenFramesStaysClear) {
 // then). Its copy is made again only when something has gone into it since the last one.
 TEST_F(GlDevice, ScreenShowsARenderTextureAsItStoodWhenTheFrameBegan) {
   auto target = std::make_shared<RenderTexture>(32, 32, 16, RenderTextureFormat::ARGBHalf);
-  SceneObject* camObj = scene().CreateObject("Target Camera");
-  camObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->targetTexture = target;
-  cam->fieldOfView = 90.0f;
-  cam->cullingMask = 1u << 20;
-  SceneObject* quad = scene().CreateObject("Quad");
-  quad->SetLayer(20);
-  quad->transform().SetLocalScale(Vec3{4.0f});
-  quad->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
   auto paint = Material::Create(Shader::Load("shaders/unlit.json"));
-  quad->AddComponent<MeshRenderer>()->SetMaterial(paint);
-  AddMainCamera()->cullingMask = ~(1u << 20);
-  SceneObject* card = scene().CreateObject("Card");
-  card->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
-  auto shown = Material::Create(Shader::Load("shaders/unlit.json"));
-  shown->SetMainTexture(target);
-  card->AddComponent<MeshRenderer>()->SetMaterial(shown);
+  Camera* cam = AddTargetView(target, paint);
 
   const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, none{0, 0, 0, 0};
   struct Frame {
