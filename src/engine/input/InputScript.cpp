@@ -44,7 +44,18 @@ std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName, std:
   return ScreenPointOf(*o, why);
 }
 
+namespace {
+InputScript::ScreenElementFinder gScreenElementFinder = nullptr;
+}  // namespace
+
+void InputScript::SetScreenElementFinder(ScreenElementFinder finder) {
+  gScreenElementFinder = finder;
+}
+
 std::optional<Vec2> InputScript::ScreenPointOf(const SceneObject& object, std::string& why) {
+  if (gScreenElementFinder) {
+    if (std::optional<Vec2> at = gScreenElementFinder(object)) return at;
+  }
   Camera* cam = Camera::main();
   if (!cam) {
     why = Format("no main camera to aim at {0}", object.name());

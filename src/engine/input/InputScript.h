@@ -1,8 +1,9 @@
 #pragma once
 // InputScript: pointer input planned frame by frame, for tests, scripted QA runs and the
 // autoplay bot. Each step presses, moves or releases the mouse or a finger at a screen point or
-// over a named object (the point where the main camera sees the object's collider, or its
-// position when it has none), on a chosen frame. Steps are fed to the input system when that
+// over a named object (the centre of an interface element laid out on the screen, or else the
+// point where the main camera sees the object's collider, or its position when it has none), on
+// a chosen frame. Steps are fed to the input system when that
 // frame samples input, exactly as a platform would have delivered them.
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ class InputScript {
   // The same, without logging: on failure returns nothing and sets why.
   static std::optional<Vec2> ScreenPointOf(std::string_view objectName, std::string& why);
   static std::optional<Vec2> ScreenPointOf(const SceneObject& object, std::string& why);
+
+  // Where an interface element laid out on the screen is, in pixels; nothing for any other
+  // object. The interface layer installs it (AttachUi), as input knows nothing of layouts.
+  using ScreenElementFinder = std::optional<Vec2> (*)(const SceneObject& object);
+  static void SetScreenElementFinder(ScreenElementFinder finder);
 
  private:
   void Feed(InputSystem& in);

@@ -2,13 +2,16 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/matrix.hpp>
 
 #include "core/Geometry.h"
 #include "engine/cameras/Camera.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
@@ -220,7 +223,23 @@ void EventSystem::RunLayout() {
 
 // --- Wiring ---
 
+namespace {
+// The centre of an element of a canvas drawn over the screen, whose corners are in pixels.
+std::optional<Vec2> ScreenElementCentre(const SceneObject& object) {
+  RectTransform* rect = object.GetComponent<RectTransform>();
+  if (!rect) return std::nullopt;
+  const RectTransform* root = rect;
+  while (const RectTransform* up = root->parentRect())
+    root = up;
+  const Canvas* canvas = root->object().GetComponent<Canvas>();
+  if (!canvas || canvas->renderMode != RenderMode::ScreenSpaceOverlay) return std::nullopt;
+  const std::array<Vec3, 4> corners = rect->GetWorldCorners();
+  return Vec2{(corners[0] + corners[2]) * 0.5f};
+}
+}  // namespace
+
 EventSystem& AttachUi(Engine& engine) {
+  InputScript::SetScreenElementFinder(&ScreenElementCentre);
   auto system = std::make_shared<EventSystem>(engine.scene());
   const InputSystem& input = engine.input();
   engine.AddPhaseHook(FramePhase::Pointer, [system, &input] { system->ProcessPointer(input); });

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/cameras/Camera.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -130,6 +132,31 @@ TEST_F(UiPointerTest, AClickNeedsThePressAndTheReleaseOnTheButton) {
     Gesture(c.path);
     EXPECT_EQ(Take(), c.clicks ? V{"Button.onClick"} : V{}) << c.name;
   }
+}
+
+// A scripted press and release aimed at a button by its name lands on the button's centre, as a
+// QA script or the web page's test aims at the interface; a label inside it is found as well.
+TEST_F(UiPointerTest, AScriptAimedAtAButtonByNameClicksIt) {
+  MakeButton("Other Button", {640, 360}, {200, 100});
+  Button* target = MakeButton("Replay Button", {300, 150}, {160, 60});
+  Box<Text>("Label", {320, 150}, {80, 30}, &target->transform());
+  engine.Step();  // lays the canvas out
+  std::string why;
+  const std::optional<Vec2> at = InputScript::ScreenPointOf("Replay Button", why);
+  ASSERT_TRUE(at) << why;
+  EXPECT_NEAR(at->x, 300.0f, 0.5f);
+  EXPECT_NEAR(at->y, 150.0f, 0.5f);
+  const std::optional<Vec2> label = InputScript::ScreenPointOf("Label", why);
+  ASSERT_TRUE(label) << why;
+  EXPECT_NEAR(label->x, 320.0f, 0.5f);
+
+  InputScript script;
+  const uint64_t now = Time::frameCount();
+  script.Add({now + 1, K::Down, PointerEvent::Source::Touch, 0, std::nullopt, "Replay Button"});
+  script.Add({now + 2, K::Up, PointerEvent::Source::Touch, 0, std::nullopt, "Replay Button"});
+  script.Attach(engine.input());
+  engine.Run(4);
+  EXPECT_EQ(Take(), (V{"Replay Button.onClick"}));
 }
 
 TEST_F(UiPointerTest, APressOnAButtonsLabelClicksTheButton) {
