@@ -8,9 +8,6 @@ namespace tf {
 
 namespace {
 
-using Kind = PointerEvent::Kind;
-using Source = PointerEvent::Source;
-
 // The engine's button numbers: 0 left, 1 right, 2 middle, then SDL's extra buttons.
 int ButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -78,20 +75,11 @@ Vec2 SdlInputTranslator::TouchToPixels(float x, float y) const {
 }
 
 int SdlInputTranslator::fingersDown() const {
-  return static_cast<int>(
-      std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
+  return pointers_.fingersDown();
 }
 
 bool SdlInputTranslator::mouseButtonDown(int button) const {
-  return button >= 0 && button < 32 && (mouseButtons_ & (1u << button)) != 0;
-}
-
-int SdlInputTranslator::FindFinger(int64_t touchId, int64_t fingerId) const {
-  for (size_t i = 0; i < fingers_.size(); ++i) {
-    const Finger& f = fingers_[i];
-    if (f.down && f.touchId == touchId && f.fingerId == fingerId) return static_cast<int>(i);
-  }
-  return -1;
+  return pointers_.mouseButtonDown(button);
 }
 
 void SdlInputTranslator::Translate(const SDL_Event& e, std::vector<PointerEvent>& out,
@@ -136,59 +124,28 @@ void SdlInputTranslator::Translate(const SDL_Event& e, std::vector<PointerEvent>
 void SdlInputTranslator::TranslateMouse(const SDL_Event& e, std::vector<PointerEvent>& out) {
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-    mousePosition_ = WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-    out.push_back({Kind::Move, Source::Mouse, 0, mousePosition_});
+    pointers_.MouseMove(
+        WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), out);
     return;
   }
   if (e.button.which == SDL_TOUCH_MOUSEID) return;
   const int button = ButtonIndex(e.button.button);
   if (button < 0 || button >= 32) return;
-  const uint32_t bit = 1u << button;
-  mousePosition_ = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-  if (down == ((mouseButtons_ & bit) != 0)) return;  // no change: a repeat or a stray release
-  mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-  out.push_back({down ? Kind::Down : Kind::Up, Source::Mouse, button, mousePosition_});
+  pointers_.MouseButton(
+      button, e.type == SDL_MOUSEBUTTONDOWN,
+      WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), out);
 }
 
 void SdlInputTranslator::TranslateFinger(const SDL_Event& e, std::vector<PointerEvent>& out) {
   const SDL_TouchFingerEvent& t = e.tfinger;
   if (t.touchId == SDL_MOUSE_TOUCHID) return;
-  const Vec2 position = TouchToPixels(t.x, t.y);
-  int slot = FindFinger(t.touchId, t.fingerId);
-  if (e.type == SDL_FINGERDOWN) {
-    if (slot >= 0) return;
-    auto free =
-        std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.down; });
-    if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), Finger{});
-    *free = Finger{true, t.touchId, t.fingerId, position};
-    slot = static_cast<int>(free - fingers_.begin());
-    out.push_back({Kind::Down, Source::Touch, slot, position});
-    return;
-  }
-  if (slot < 0) return;
-  Finger& f = fingers_[static_cast<size_t>(slot)];
-  f.position = position;
-  if (e.type == SDL_FINGERUP) {
-    f.down = false;
-    out.push_back({Kind::Up, Source::Touch, slot, position});
-  } else {
-    out.push_back({Kind::Move, Source::Touch, slot, position});
-  }
+  using F = PointerTracker::FingerKind;
+  const F kind = e.type == SDL_FINGERDOWN ? F::Down : e.type == SDL_FINGERUP ? F::Up : F::Move;
+  pointers_.Finger(kind, {t.touchId, t.fingerId}, TouchToPixels(t.x, t.y), out);
 }
 
 void SdlInputTranslator::CancelAll(std::vector<PointerEvent>& out) {
-  for (int button = 0; button < 32; ++button) {
-    if (!mouseButtonDown(button)) continue;
-    out.push_back({Kind::Cancel, Source::Mouse, button, mousePosition_});
-  }
-  mouseButtons_ = 0;
-  for (size_t i = 0; i < fingers_.size(); ++i) {
-    Finger& f = fingers_[i];
-    if (!f.down) continue;
-    f.down = false;
-    out.push_back({Kind::Cancel, Source::Touch, static_cast<int>(i), f.position});
-  }
+  pointers_.CancelAll(out);
 }
 
 }  // namespace tf

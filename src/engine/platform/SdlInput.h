@@ -8,9 +8,7 @@
 //   the same pixel range.
 // - One pointer stream: SDL's mouse events synthesised from touches and its touches
 //   synthesised from the mouse are dropped, so a press is never delivered twice.
-// - A press of a button or finger that is already down, and a release or move of one that is
-//   not, are dropped. Fingers get small ids (0, 1, ...: the lowest free one) in place of
-//   SDL's 64-bit ones.
+// - Presses, releases and finger ids as PointerTracker keeps them.
 // - Losing focus or going to the background cancels every pointer that is down and lets go
 //   of every key, since their releases would never arrive.
 #include <cstdint>
@@ -19,6 +17,7 @@
 #include "core/Vec.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Keys.h"
+#include "engine/platform/PointerTracker.h"
 
 union SDL_Event;
 
@@ -44,22 +43,12 @@ class SdlInputTranslator {
   bool mouseButtonDown(int button) const;
 
  private:
-  struct Finger {
-    bool down = false;
-    int64_t touchId = 0;
-    int64_t fingerId = 0;
-    Vec2 position{0.0f};
-  };
-  // Slot of a finger that is down, or -1.
-  int FindFinger(int64_t touchId, int64_t fingerId) const;
   void TranslateFinger(const SDL_Event& e, std::vector<PointerEvent>& out);
   void TranslateMouse(const SDL_Event& e, std::vector<PointerEvent>& out);
 
   int windowWidth_ = 1280, windowHeight_ = 720;
   int drawableWidth_ = 1280, drawableHeight_ = 720;
-  uint32_t mouseButtons_ = 0;  // bit n: button n (0 = left) is down
-  Vec2 mousePosition_{0.0f};
-  std::vector<Finger> fingers_;
+  PointerTracker pointers_;
 };
 
 }  // namespace tf

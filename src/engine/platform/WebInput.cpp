@@ -6,9 +6,6 @@ namespace tf {
 
 namespace {
 
-using Kind = PointerEvent::Kind;
-using Source = PointerEvent::Source;
-
 // The engine numbers buttons 0 left, 1 right, 2 middle; the DOM says 0 left, 1 middle, 2 right.
 int EngineButton(int domButton) {
   switch (domButton) {
@@ -70,18 +67,11 @@ Vec2 WebInputTranslator::PixelsToCss(Vec2 pixels) const {
 }
 
 int WebInputTranslator::fingersDown() const {
-  return static_cast<int>(
-      std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
+  return pointers_.fingersDown();
 }
 
 bool WebInputTranslator::mouseButtonDown(int button) const {
-  return button >= 0 && button < 32 && (mouseButtons_ & (1u << button)) != 0;
-}
-
-int WebInputTranslator::FindFinger(long identifier) const {
-  for (size_t i = 0; i < fingers_.size(); ++i)
-    if (fingers_[i].down && fingers_[i].identifier == identifier) return static_cast<int>(i);
-  return -1;
+  return pointers_.mouseButtonDown(button);
 }
 
 bool WebInputTranslator::MouseIsEmulated(double time) const {
@@ -93,67 +83,27 @@ void WebInputTranslator::Touch(TouchKind kind, long identifier, double x, double
                                std::vector<PointerEvent>& out) {
   touched_ = true;
   lastTouch_ = time;
-  const Vec2 position = CssToPixels(x, y);
-  int slot = FindFinger(identifier);
-  if (kind == TouchKind::Start) {
-    if (slot >= 0) return;
-    auto free =
-        std::find_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return !f.down; });
-    if (free == fingers_.end()) free = fingers_.insert(fingers_.end(), Finger{});
-    *free = Finger{true, identifier, position};
-    slot = static_cast<int>(free - fingers_.begin());
-    out.push_back({Kind::Down, Source::Touch, slot, position});
-    return;
-  }
-  if (slot < 0) return;
-  Finger& f = fingers_[static_cast<size_t>(slot)];
-  f.position = position;
-  switch (kind) {
-    case TouchKind::Move:
-      out.push_back({Kind::Move, Source::Touch, slot, position});
-      return;
-    case TouchKind::End:
-      f.down = false;
-      out.push_back({Kind::Up, Source::Touch, slot, position});
-      return;
-    case TouchKind::Cancel:
-      f.down = false;
-      out.push_back({Kind::Cancel, Source::Touch, slot, position});
-      return;
-    case TouchKind::Start:
-      return;
-  }
+  using F = PointerTracker::FingerKind;
+  const F finger = kind == TouchKind::Start  ? F::Down
+                   : kind == TouchKind::Move ? F::Move
+                   : kind == TouchKind::End  ? F::Up
+                                             : F::Cancel;
+  pointers_.Finger(finger, {identifier, 0}, CssToPixels(x, y), out);
 }
 
 void WebInputTranslator::Mouse(MouseKind kind, int button, double x, double y, double time,
                                std::vector<PointerEvent>& out) {
   if (MouseIsEmulated(time)) return;
-  mousePosition_ = CssToPixels(x, y);
+  const Vec2 position = CssToPixels(x, y);
   if (kind == MouseKind::Move) {
-    out.push_back({Kind::Move, Source::Mouse, 0, mousePosition_});
+    pointers_.MouseMove(position, out);
     return;
   }
-  const int engineButton = EngineButton(button);
-  if (engineButton < 0 || engineButton >= 32) return;
-  const unsigned bit = 1u << engineButton;
-  const bool down = kind == MouseKind::Down;
-  if (down == ((mouseButtons_ & bit) != 0)) return;  // no change: a repeat or a stray release
-  mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-  out.push_back({down ? Kind::Down : Kind::Up, Source::Mouse, engineButton, mousePosition_});
+  pointers_.MouseButton(EngineButton(button), kind == MouseKind::Down, position, out);
 }
 
 void WebInputTranslator::CancelAll(std::vector<PointerEvent>& out) {
-  for (int button = 0; button < 32; ++button) {
-    if (!mouseButtonDown(button)) continue;
-    out.push_back({Kind::Cancel, Source::Mouse, button, mousePosition_});
-  }
-  mouseButtons_ = 0;
-  for (size_t i = 0; i < fingers_.size(); ++i) {
-    Finger& f = fingers_[i];
-    if (!f.down) continue;
-    f.down = false;
-    out.push_back({Kind::Cancel, Source::Touch, static_cast<int>(i), f.position});
-  }
+  pointers_.CancelAll(out);
 }
 
 }  // namespace tf

@@ -10,9 +10,7 @@
 //   (mousedown, mouseup, a click) for the same tap. Mouse events while a finger is down, or
 //   within kEmulatedMouseWindow ms of the last touch event, are those and are dropped, so a
 //   tap arrives once.
-// - A press of a button or finger that is already down, and a release or move of one that is
-//   not, are dropped. Touches get small ids (0, 1, ...: the lowest free one) in place of the
-//   browser's identifiers.
+// - Presses, releases and touch ids as PointerTracker keeps them.
 // - Losing focus or the page being hidden cancels every pointer that is down (CancelAll).
 // - Keys come by their DOM code ("F1", "Escape", "Space", ...); KeyForCode names the engine's.
 #include <string_view>
@@ -21,6 +19,7 @@
 #include "core/Vec.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Keys.h"
+#include "engine/platform/PointerTracker.h"
 
 namespace tf {
 
@@ -55,19 +54,11 @@ class WebInputTranslator {
   static constexpr double kEmulatedMouseWindow = 1000.0;
 
  private:
-  struct Finger {
-    bool down = false;
-    long identifier = 0;
-    Vec2 position{0.0f};
-  };
-  int FindFinger(long identifier) const;
   bool MouseIsEmulated(double time) const;
 
   double cssWidth_ = 1280.0, cssHeight_ = 720.0;
   int bufferWidth_ = 1280, bufferHeight_ = 720;
-  unsigned mouseButtons_ = 0;  // bit n: engine button n (0 left, 1 right, 2 middle) is down
-  Vec2 mousePosition_{0.0f};
-  std::vector<Finger> fingers_;
+  PointerTracker pointers_;
   bool touched_ = false;  // a touch event has arrived...
   double lastTouch_ = 0;  // ...last at this time
 };
