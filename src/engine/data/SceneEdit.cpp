@@ -110,16 +110,21 @@ EditResult ValidateRecordText(const AssetStore& assets, std::string_view relativ
   return result;
 }
 
+// Reads the file; false with the reason, naming the file, in failed.
+bool ReadFile(const AssetStore& assets, std::string_view relativePath, std::string& text,
+              EditResult& failed) {
+  std::string error;
+  if (assets.ReadText(relativePath, text, error)) return true;
+  failed.error = std::string(relativePath) + ": " + error;
+  return false;
+}
+
 }  // namespace
 
 EditResult ValidateSceneFile(const AssetStore& assets, std::string_view relativePath, bool write,
                              const LoadedSceneCheck& check) {
-  std::string original, error;
-  if (!assets.ReadText(relativePath, original, error)) {
-    EditResult result;
-    result.error = std::string(relativePath) + ": " + error;
-    return result;
-  }
+  std::string original;
+  if (EditResult failed; !ReadFile(assets, relativePath, original, failed)) return failed;
   return ValidateSceneText(assets, relativePath, original, write, check);
 }
 
@@ -127,12 +132,8 @@ EditResult ValidateSceneFile(const AssetStore& assets, std::string_view relative
 
 EditResult ValidateDataFile(const AssetStore& assets, std::string_view relativePath, bool write,
                             const LoadedSceneCheck& check) {
-  std::string original, error;
-  if (!assets.ReadText(relativePath, original, error)) {
-    EditResult result;
-    result.error = std::string(relativePath) + ": " + error;
-    return result;
-  }
+  std::string original;
+  if (EditResult failed; !ReadFile(assets, relativePath, original, failed)) return failed;
   Json doc;
   std::string at, why;
   // Text that is no JSON at all is reported by the scene loader, as before.

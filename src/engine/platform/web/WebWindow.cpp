@@ -113,40 +113,29 @@ std::unique_ptr<WebWindow> WebWindow::Create(const WindowConfig&) {
 WebWindow::WebWindow(int context) : PlatformWindow(GraphicsApi::OpenGLES30), context_(context) {
   RefreshSize();
   resized_ = false;
-  AddCallbacks();
+  SetCallbacks(true);
 }
 
 WebWindow::~WebWindow() {
-  RemoveCallbacks();
+  SetCallbacks(false);
   emscripten_webgl_destroy_context(context_);
 }
 
-void WebWindow::AddCallbacks() {
-  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouchEvent);
-  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouseEvent);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyEvent);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyEvent);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-}
-
-void WebWindow::RemoveCallbacks() {
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+// listen false takes every callback off again.
+void WebWindow::SetCallbacks(bool listen) {
+  void* self = listen ? this : nullptr;
+  auto pick = [listen](auto callback) { return listen ? callback : nullptr; };
+  emscripten_set_touchstart_callback(kCanvas, self, EM_TRUE, pick(OnTouchEvent));
+  emscripten_set_touchmove_callback(kCanvas, self, EM_TRUE, pick(OnTouchEvent));
+  emscripten_set_touchend_callback(kCanvas, self, EM_TRUE, pick(OnTouchEvent));
+  emscripten_set_touchcancel_callback(kCanvas, self, EM_TRUE, pick(OnTouchEvent));
+  emscripten_set_mousedown_callback(kCanvas, self, EM_TRUE, pick(OnMouseEvent));
+  emscripten_set_mousemove_callback(kCanvas, self, EM_TRUE, pick(OnMouseEvent));
+  emscripten_set_mouseup_callback(kCanvas, self, EM_TRUE, pick(OnMouseEvent));
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, pick(OnKeyEvent));
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, pick(OnKeyEvent));
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, pick(OnBlur));
+  emscripten_set_visibilitychange_callback(self, EM_FALSE, pick(OnVisibility));
 }
 
 void WebWindow::RefreshSize() {

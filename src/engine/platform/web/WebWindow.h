@@ -49,8 +49,7 @@ class WebWindow final : public PlatformWindow {
   // Matches the drawing buffer to the canvas's CSS size x device pixel ratio; sets resized_
   // when it changed.
   void RefreshSize();
-  void AddCallbacks();
-  void RemoveCallbacks();
+  void SetCallbacks(bool listen);
 
   int context_;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   double cssWidth_ = 0, cssHeight_ = 0;
