@@ -22,6 +22,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scenerender/SceneRenderer.h"
+#include "support/OffscreenGl.h"
 
 namespace tf {
 namespace {
@@ -46,13 +47,7 @@ struct GlBenchScene {
 
   bool Open() {
     AssetPath::SetRoot(TF_ASSETS_DIR);
-    WindowConfig config;
-    config.headless = true;
-    config.width = kWidth;
-    config.height = kHeight;
-    window = HeadlessWindow::Create(config);
-    if (!window) return false;
-    device = CreateGlDevice(*window);
+    device = OpenOffscreenGl(kWidth, kHeight, window);
     if (!device) return false;
     engine = std::make_unique<Engine>();
     Screen::SetResolution(kWidth, kHeight);

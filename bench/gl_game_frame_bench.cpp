@@ -34,18 +34,16 @@
 #include "paint/PaintablePart.h"
 #include "paint/SDFBuffersManager.h"
 #include "paint/Settings.h"
+#include "support/OffscreenGl.h"
 
 namespace tf {
 namespace {
 
 void BM_GlGameFrameSteadyPlay(benchmark::State& state) {
   LogCapture quiet;  // the scene's info lines are not the benchmark's output
-  WindowConfig config;
-  config.headless = true;
-  config.width = bench::GameSceneBench::kWidth;
-  config.height = bench::GameSceneBench::kHeight;
-  std::unique_ptr<HeadlessWindow> window = HeadlessWindow::Create(config);
-  std::unique_ptr<GlRenderDevice> device = window ? CreateGlDevice(*window) : nullptr;
+  std::unique_ptr<HeadlessWindow> window;
+  std::unique_ptr<GlRenderDevice> device =
+      OpenOffscreenGl(bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window);
   if (!device) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -135,12 +133,9 @@ struct PaintFrameScene {
 
 void BM_GlPaintFrame(benchmark::State& state) {
   LogCapture quiet;
-  WindowConfig config;
-  config.headless = true;
-  config.width = bench::GameSceneBench::kWidth;
-  config.height = bench::GameSceneBench::kHeight;
-  std::unique_ptr<HeadlessWindow> window = HeadlessWindow::Create(config);
-  std::unique_ptr<GlRenderDevice> device = window ? CreateGlDevice(*window) : nullptr;
+  std::unique_ptr<HeadlessWindow> window;
+  std::unique_ptr<GlRenderDevice> device =
+      OpenOffscreenGl(bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window);
   if (!device) {
     state.SkipWithError("no offscreen GL context");
     return;

@@ -14,6 +14,7 @@
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/render/AssetPath.h"
 #include "engine/scenerender/SceneRenderer.h"
+#include "support/OffscreenGl.h"
 
 namespace tf {
 
@@ -23,12 +24,7 @@ class OffscreenGlTest : public ::testing::Test {
   bool OpenDevice(int width, int height) {
     savedRoot_ = AssetPath::Root();
     AssetPath::SetRoot(TF_ASSETS_DIR);
-    WindowConfig config;
-    config.headless = true;
-    config.width = width;
-    config.height = height;
-    window_ = HeadlessWindow::Create(config);
-    if (window_) device_ = CreateGlDevice(*window_);
+    device_ = OpenOffscreenGl(width, height, window_);
     return device_ != nullptr;
   }
   // A fresh engine whose scene draws through the device, at the device's size.

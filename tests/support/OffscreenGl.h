@@ -1,0 +1,22 @@
+#pragma once
+// An offscreen GL context of a given size and the game's GL device on it, for render tests and
+// GL benchmarks. The device is null when no context can be made here; the window must outlive
+// the device.
+#include <memory>
+
+#include "engine/gl/GlRenderDevice.h"
+#include "engine/platform/HeadlessWindow.h"
+
+namespace tf {
+
+inline std::unique_ptr<GlRenderDevice> OpenOffscreenGl(int width, int height,
+                                                       std::unique_ptr<HeadlessWindow>& window) {
+  WindowConfig config;
+  config.headless = true;
+  config.width = width;
+  config.height = height;
+  window = HeadlessWindow::Create(config);
+  return window ? CreateGlDevice(*window) : nullptr;
+}
+
+}  // namespace tf
