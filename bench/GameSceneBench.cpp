@@ -59,7 +59,7 @@ void GameSceneBench::Step() {
   PointerEvent e;
   e.kind = PointerEvent::Kind::Move;
   e.position = {kWidth * (0.5f + 0.3f * std::cos(a)), kHeight * (0.5f + 0.3f * std::sin(a))};
-  engine_->input().Feed(e);
+  InputSystem::Of(*engine_).Feed(e);
   engine_->Step();
   if (present_) present_();
 }

@@ -115,10 +115,12 @@ void BM_AssemblyFramePartHeld(benchmark::State& state) {
     return;
   }
   const Vec2 at = stage.ScreenPointOf(part->transform().position());
-  stage.engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+  InputSystem::Of(stage.engine)
+      .Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
   stage.engine.Step();
-  stage.engine.input().Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0,
-                             stage.ScreenPointOf(Vec3{0.0f, 1.0f, 2.0f})});
+  InputSystem::Of(stage.engine)
+      .Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0,
+             stage.ScreenPointOf(Vec3{0.0f, 1.0f, 2.0f})});
   stage.engine.Run(3);
   RunSteady(state, stage);
 }

@@ -36,11 +36,11 @@ void BM_PointerDispatch1000Colliders(benchmark::State& state) {
   Engine engine;
   BuildWall(engine.scene());
   engine.Step();
-  InputSystem& input = engine.input();
+  InputSystem& input = InputSystem::Of(engine);
   input.Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, {640, 360}});
   input.BeginFrame();
   for (auto _ : state)
-    engine.pointerEvents().Dispatch(input);
+    PointerEvents::Of(engine).Dispatch(input, engine.scene());
 }
 BENCHMARK(BM_PointerDispatch1000Colliders)->Unit(benchmark::kMicrosecond);
 
@@ -50,8 +50,8 @@ void BM_InputFramesMovesAndTaps(benchmark::State& state) {
   Engine engine;
   BuildWall(engine.scene());
   engine.Step();
-  InputSystem& input = engine.input();
-  PointerEvents& pointer = engine.pointerEvents();
+  InputSystem& input = InputSystem::Of(engine);
+  PointerEvents& pointer = PointerEvents::Of(engine);
   int frame = 0;
   InputFeederConnection feeder = input.AddFeeder([&frame](InputSystem& in) {
     using K = PointerEvent::Kind;
@@ -66,13 +66,13 @@ void BM_InputFramesMovesAndTaps(benchmark::State& state) {
   // Warm up: every buffer has reached its steady size.
   for (; frame < 400; ++frame) {
     input.BeginFrame();
-    pointer.Dispatch(input);
+    pointer.Dispatch(input, engine.scene());
   }
   bench::ResetAllocations();
   for (auto _ : state) {
     bench::CountAllocations counting;
     input.BeginFrame();
-    pointer.Dispatch(input);
+    pointer.Dispatch(input, engine.scene());
     ++frame;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(bench::Allocations()),

@@ -129,7 +129,9 @@ struct DenseMeshPainting {
     return {s.x, s.y};
   }
 
-  void Feed(K kind, Vec2 at) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, at}); }
+  void Feed(K kind, Vec2 at) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, at});
+  }
 
   // A short press on the sphere (clear of the toy's drag sphere) chooses it; its close-up camera
   // then takes over the view over two seconds.

@@ -87,7 +87,7 @@ void BM_UiFrame(benchmark::State& state) {
   UiBatch batch;
   engine.Step();
   for (auto _ : state) {
-    ui.ProcessPointer(engine.input());
+    ui.ProcessPointer(InputSystem::Of(engine));
     ui.RunLayout();
     builder.Build(scene, batch);
     benchmark::DoNotOptimize(batch.vertices.data());

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 

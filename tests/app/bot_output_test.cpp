@@ -12,6 +12,7 @@
 #include "app/game/GameRunner.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/Context.h"
 #include "engine/scene/Scene.h"
 #include "support/GameStatics.h"
 
@@ -38,10 +39,10 @@ TEST(BotOutput, TheRobotIsUnpackedAndAssembledByMovesRelayedFromTheOutput) {
     std::vector<Move> moves;
     GameRunner runner(options);
     runner.SetAutoplayOutput([&](const PointerEvent& move, std::string_view target) {
-      const Scene* scene = Scene::Current();
+      const Scene* scene = CurrentContext().scene;
       moves.push_back({move.kind, std::string(target),
                        !target.empty() && scene && scene->Find(target) != nullptr});
-      runner.engine().input().Feed(move);
+      InputSystem::Of(runner.engine()).Feed(move);
     });
     ASSERT_TRUE(runner.Start());
     ASSERT_EQ(runner.Run(), 0);

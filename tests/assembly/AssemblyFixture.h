@@ -169,7 +169,9 @@ class AssemblyFixture : public ::testing::Test {
     return {s.x, s.y};
   }
 
-  void Feed(PointerEvent::Kind kind, Vec2 at) { engine.input().Feed({kind, source, 0, at}); }
+  void Feed(PointerEvent::Kind kind, Vec2 at) {
+    InputSystem::Of(engine).Feed({kind, source, 0, at});
+  }
 
   // Presses the part, moves the pointer to `to` and holds it there for a frame, then runs the
   // release frame. The release frame is the last one run.

@@ -60,18 +60,21 @@ struct Rig {
   SphereCollider* sphere() const { return drag->trigger.get(); }
 
   void Press() {
-    engine->input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, pointer});
+    InputSystem::Of(*engine).Feed(
+        {PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, pointer});
     engine->Step();
   }
   void Release() {
-    engine->input().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pointer});
+    InputSystem::Of(*engine).Feed(
+        {PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, pointer});
     engine->Step();
   }
   // One frame of the hold, the pointer moved by (dx, dy) pixels in it.
   void Drag(float dx, float dy) {
     if (dx != 0.0f || dy != 0.0f) {
       pointer += Vec2{dx, dy};
-      engine->input().Feed({PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, pointer});
+      InputSystem::Of(*engine).Feed(
+          {PointerEvent::Kind::Move, PointerEvent::Source::Mouse, 0, pointer});
     }
     engine->Step();
   }

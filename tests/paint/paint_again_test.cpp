@@ -173,7 +173,9 @@ struct ReplayWorld {
   bool WinShown() const { return win->object().activeSelf(); }
   bool PaintingPanelShown() const { return stage.panel->object().activeSelf(); }
 
-  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   // A tap on a button where it stands: pressed in one frame, the click in the next.
   void Tap(Button& button) {
     const Vec3 p = button.transform().position();

@@ -60,7 +60,9 @@ class PaintingBufferDraws : public ::testing::TestWithParam<int> {
     engine_.reset();
   }
 
-  void Feed(K kind, Vec2 p) { engine_->input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(*engine_).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   Vec2 OnB(Vec2 uv) const { return stage_->ScreenOf(*stage_->Part(1), uv); }
 
   // One frame with the given pointer event, and what it drew into paint buffers.

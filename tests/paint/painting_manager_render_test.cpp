@@ -59,7 +59,9 @@ class PaintingManagerRender : public OffscreenGlTest {
     CloseOffscreen();
   }
 
-  void Feed(K kind, Vec2 p) { engine_->input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(*engine_).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   Vec2 On(size_t part, Vec2 uv) const { return stage_->ScreenOf(*stage_->Part(part), uv); }
   // A press held on the spot for the given frames, then lifted.
   void PressOn(size_t part, Vec2 uv, int frames) {

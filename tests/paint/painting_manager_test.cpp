@@ -47,7 +47,9 @@ class PaintingManagerTest : public ::testing::Test {
     engine.Run(10);  // the model shows at once (nothing under the camera), the panel follows
   }
 
-  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   void Press(Vec2 p) {
     Feed(K::Move, p);
     Feed(K::Down, p);

@@ -99,7 +99,9 @@ class PaletteTest : public ::testing::Test {
     engine.Step();
   }
 
-  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   // Presses at the first point, moves through the rest a frame each, releases at the last.
   void Gesture(const std::vector<Vec2>& path) {
     Feed(K::Down, path.front());

@@ -110,7 +110,9 @@ class PanelPaintingTest : public ::testing::Test {
     GUIManager::EnablePainting(true);
     engine.Run(120);
   }
-  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   // A tap on a button: pressed in one frame, released in the next (the click lands there).
   void Press(Button* button) {
     const Vec3 p = button->transform().position();

@@ -29,7 +29,9 @@ class TapCallbackTest : public ::testing::Test {
     const Vec3 p = Camera::main()->WorldToScreenPoint(tap->transform().position());
     return {p.x, p.y};
   }
-  void Mouse(K kind, Vec2 at) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, at}); }
+  void Mouse(K kind, Vec2 at) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, at});
+  }
 
   Engine engine;
   Scene& scene = engine.scene();

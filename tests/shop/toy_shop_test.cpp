@@ -263,7 +263,7 @@ TEST_F(ToyShopTest, AnUnknownShelfLogsTheToyButStillPaysForIt) {
   s.shop->onFinished.AddListener([&] { finished = true; });
   engine.Run(70);  // over a second: one tick
   EXPECT_EQ(s.shop->totalMoney, 27) << "the income from the next tick";
-  engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, {5, 5}});
+  InputSystem::Of(engine).Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, {5, 5}});
   engine.Run(3);
   EXPECT_FALSE(finished) << "the stage never ends for a toy that found no shelf";
 }
@@ -347,7 +347,7 @@ TEST_F(ToyShopTest, OnlyAPressOneSecondAfterPlacingEndsTheShop) {
     panelShownWhenFinished = s.money->object().activeSelf();
   });
   auto press = [&](PointerEvent::Kind kind) {
-    engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, {100, 200}});
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, {100, 200}});
   };
   s.Place(s.Toy("Robot"), 0, 0);
 

@@ -128,9 +128,9 @@ class PinnedFixture : public ::testing::Test {
   // the release follows in the next frame.
   void Tap(const ToyPin& pin) {
     const Vec2 at = ScreenPointOf(pin);
-    engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
+    InputSystem::Of(engine).Feed({PointerEvent::Kind::Down, PointerEvent::Source::Mouse, 0, at});
     engine.Step();
-    engine.input().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at});
+    InputSystem::Of(engine).Feed({PointerEvent::Kind::Up, PointerEvent::Source::Mouse, 0, at});
   }
 
   static float Progress(const Renderer& r) {

@@ -168,7 +168,7 @@ TEST(AutoplayRun, WithAnOutputTheMovesGoThereNamingThePinsTheyAimAt) {
     Autoplay bot;
     bot.SetOutput([&](const PointerEvent& move, std::string_view target) {
       moves.push_back({move, std::string(target)});
-      if (relay) engine.input().Feed(move);
+      if (relay) InputSystem::Of(engine).Feed(move);
     });
     bot.Attach();
     std::set<std::string> pins;  // every pin the frame has had

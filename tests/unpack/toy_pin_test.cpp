@@ -83,8 +83,8 @@ TEST_F(ToyPinTest, MouseTapsStillReachPinsAfterATouchOnEmptySpace) {
   int detaches = 0;
   pin->onDetach.AddListener([&] { ++detaches; });
   other->onDetach.AddListener([&] { ++detaches; });
-  engine.input().Feed({PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, {3, 3}});
-  engine.input().Feed({PointerEvent::Kind::Up, PointerEvent::Source::Touch, 0, {3, 3}});
+  InputSystem::Of(engine).Feed({PointerEvent::Kind::Down, PointerEvent::Source::Touch, 0, {3, 3}});
+  InputSystem::Of(engine).Feed({PointerEvent::Kind::Up, PointerEvent::Source::Touch, 0, {3, 3}});
   engine.Run(3);
   EXPECT_EQ(detaches, 0) << "the touch met nothing";
 

@@ -8,6 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Context.h"
 #include "engine/time/Time.h"
 #include "flow/GameManager.h"
 #include "shop/ToyShop.h"
@@ -27,12 +28,12 @@ Autoplay::~Autoplay() {
 }
 
 void Autoplay::Attach() {
-  Engine* engine = Engine::Running();
+  ServiceStore* engine = CurrentContext().engine;
   if (!engine) {
     Log::Error("autoplay: no running engine to play");
     return;
   }
-  Attach(engine->input());
+  Attach(engine->Get<InputSystem>());
 }
 
 void Autoplay::Attach(InputSystem& input) {
@@ -67,7 +68,7 @@ void Autoplay::Emit(InputSystem& in, const PointerEvent& move, std::string_view 
 }
 
 void Autoplay::Feed(InputSystem& in) {
-  Scene* scene = Scene::Current();
+  Scene* scene = CurrentContext().scene;
   if (!scene) return;
   const GameManager* flow = scene->FindObjectOfType<GameManager>(true);
   if (!flow) return;

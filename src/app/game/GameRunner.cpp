@@ -155,13 +155,13 @@ bool GameRunner::Start() {
       Log::Error("{0}", error);
       return false;
     }
-    script_.Attach(engine_->input());
+    script_.Attach(InputSystem::Of(*engine_));
     covers_.Attach(*engine_);  // after the SDK services the constructor attached
   }
   if (options_.autoplay) {
     autoplay_ = std::make_unique<Autoplay>();
     if (autoplayOutput_) autoplay_->SetOutput(autoplayOutput_);
-    autoplay_->Attach(engine_->input());
+    autoplay_->Attach(InputSystem::Of(*engine_));
   }
   if (!options_.trace.empty() && !trace_.Open(options_.trace, error)) {
     Log::Error("{0}", error);
@@ -219,7 +219,7 @@ void GameRunner::EndFrame(bool screenshotRequested) {
 }
 
 bool GameRunner::RunFrame(bool last) {
-  if (!window_->PollEvents(engine_->input())) return false;
+  if (!window_->PollEvents(InputSystem::Of(*engine_))) return false;
   if (window_->WasResized()) {
     Screen::SetResolution(window_->width(), window_->height());
     device_->Resize(window_->width(), window_->height());

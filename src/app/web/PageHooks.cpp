@@ -7,6 +7,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/web/WebWindow.h"
+#include "engine/scene/Context.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
@@ -24,7 +25,7 @@ void SetPageHookRunner(GameRunner* runner) {
 std::string DescribeObjectsForPage(const std::string& prefix) {
   Json list = Json::array();
   auto* window = gRunner ? dynamic_cast<WebWindow*>(gRunner->window()) : nullptr;
-  Scene* scene = Scene::Current();
+  Scene* scene = CurrentContext().scene;
   if (!window || !scene || prefix.empty()) return list.dump();
   for (SceneObject* o : scene->AllObjects()) {
     if (!o->activeInHierarchy() || o->name().rfind(prefix, 0) != 0) continue;
@@ -54,7 +55,7 @@ Autoplay::Output BotMovesToPage() {
     j["x"] = DoubleToJson(css.x);
     j["y"] = DoubleToJson(css.y);
     j["frame"] = Time::frameCount();
-    Scene* scene = Scene::Current();
+    Scene* scene = CurrentContext().scene;
     const SceneObject* o = scene && !target.empty() ? scene->Find(target) : nullptr;
     std::string why;
     if (const std::optional<Vec2> at = o ? InputScript::ScreenPointOf(*o, why) : std::nullopt) {

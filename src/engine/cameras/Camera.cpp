@@ -8,8 +8,8 @@
 #include "engine/cameras/CameraList.h"
 #include "engine/cameras/Screen.h"
 #include "engine/data/TypeBuilder.h"
-#include "engine/loop/Engine.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/Context.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -138,7 +138,7 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 // --- Finding cameras ---
 
 Camera* Camera::main() {
-  Scene* s = Engine::RunningScene();
+  Scene* s = CurrentContext().scene;
   return s ? MainOf(*s) : nullptr;
 }
 
@@ -156,7 +156,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 void Camera::AllCameras(std::vector<Camera*>& out) {
   out.clear();
-  if (Scene* s = Engine::RunningScene()) AllCamerasOf(*s, out);
+  if (Scene* s = CurrentContext().scene) AllCamerasOf(*s, out);
 }
 
 void Camera::AllCamerasOf(Scene& scene, std::vector<Camera*>& out) {

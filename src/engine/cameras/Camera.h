@@ -97,7 +97,7 @@ class Camera : public Component {
   // Joins its scene's camera list.
   void Awake() override;
 
-  // --- Finding cameras (in the running scene, Engine::RunningScene()) ---
+  // --- Finding cameras (in the current context's scene, Context.h) ---
   // The main camera, or null when there is none.
   static Camera* main();
   // Every enabled camera on an active object, in render order: cameras with a target texture

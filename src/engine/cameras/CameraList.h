@@ -2,7 +2,7 @@
 // CameraList: one scene's cameras, virtual cameras and camera directors, each in the order they
 // were created (their created hook), and the scene's count for "most recently raised".
 //
-// The scene owns its list (see SceneServices.h), so a camera is only ever found in its own scene
+// The scene owns its list (see ServiceStore.h), so a camera is only ever found in its own scene
 // and a finished run leaves nothing behind. Components join in their created hook and leave when
 // destroyed; whether one is enabled on an active object is asked when the list is read.
 #include <cstdint>

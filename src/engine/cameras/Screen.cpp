@@ -1,7 +1,8 @@
 #include "engine/cameras/Screen.h"
 
 #include "core/Log.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/Context.h"
+#include "engine/scene/Scene.h"
 
 namespace tf {
 
@@ -16,7 +17,7 @@ struct ScreenState {
 const ScreenState kDefaults;
 
 ScreenState* RunningState() {
-  Scene* s = Engine::RunningScene();
+  Scene* s = CurrentContext().scene;
   return s ? &s->services().Get<ScreenState>() : nullptr;
 }
 

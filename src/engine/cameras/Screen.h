@@ -1,7 +1,7 @@
 #pragma once
 // Screen: the size of the game's drawable area in pixels and its pixel density, kept by the
-// running scene (Engine::RunningScene()), so every engine starts from 1280 x 720 at 96 dpi. The
-// app sets it when the window (or the offscreen surface of a headless run) is made and whenever
+// current scene (CurrentContext(), Context.h), so every engine starts from 1280 x 720 at 96 dpi.
+// The app sets it when the window (or the offscreen surface of a headless run) is made and whenever
 // it changes size. Game code reads it statically; with no scene at all it reads the defaults and
 // refuses changes.
 namespace tf {

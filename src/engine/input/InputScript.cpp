@@ -4,19 +4,21 @@
 
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
-#include "engine/loop/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Context.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 
 namespace tf {
 
 void InputScript::Attach() {
-  Engine* engine = Engine::Running();
+  ServiceStore* engine = CurrentContext().engine;
   if (!engine) {
     Log::Error("Input script: no running engine to feed");
     return;
   }
-  Attach(engine->input());
+  Attach(engine->Get<InputSystem>());
 }
 
 void InputScript::Attach(InputSystem& input) {
@@ -35,7 +37,7 @@ std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName) {
 }
 
 std::optional<Vec2> InputScript::ScreenPointOf(std::string_view objectName, std::string& why) {
-  Scene* scene = Scene::Current();
+  Scene* scene = CurrentContext().scene;
   SceneObject* o = scene ? scene->Find(objectName) : nullptr;
   if (!o) {
     why = Format("no active object named {0}", objectName);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/loop/Engine.h"
+#include "engine/scene/Context.h"
 
 namespace tf {
 
@@ -29,9 +30,15 @@ void EndTouch(Touch& t, Vec2 at, PointerEvent::Kind kind) {
 }  // namespace
 
 const InputSystem& InputSystem::Current() {
-  if (Engine* e = Engine::Running()) return e->input();
+  if (const ServiceStore* engine = CurrentContext().engine) {
+    if (const InputSystem* in = engine->Find<InputSystem>()) return *in;
+  }
   static const InputSystem idle;
   return idle;
+}
+
+InputSystem& InputSystem::Of(Engine& engine) {
+  return engine.services().Get<InputSystem>();
 }
 
 InputFeederConnection InputSystem::AddFeeder(Feeder feeder) {

@@ -18,7 +18,8 @@
 //   then on; the mouse still holds the primary pointer until its release), and a mouse press
 //   while a finger is down is not listed.
 //
-// The running engine owns one (Engine::input()); `Input` reads it.
+// Each engine keeps one in its store (InputSystem::Of(engine)); `Input` reads the current
+// context's (Context.h).
 #include <functional>
 #include <memory>
 #include <utility>
@@ -28,6 +29,7 @@
 
 namespace tf {
 
+class Engine;
 class InputFeederConnection;
 
 class InputSystem {
@@ -36,8 +38,11 @@ class InputSystem {
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
 
-  // The running engine's input system; an idle one that never changes when no engine runs.
+  // The current context's engine's input system; an idle one that never changes when no engine
+  // is current.
   static const InputSystem& Current();
+  // The engine's own, kept in its store.
+  static InputSystem& Of(Engine& engine);
 
   // Platforms, scripts, the bot and tests queue events at any time; they take effect at the
   // next BeginFrame.

@@ -6,7 +6,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Context.h"
 #include "engine/scene/Layers.h"
 
 namespace tf {
@@ -29,15 +30,15 @@ void Send(SceneObject* target, Hook hook) {
   }
 }
 
-// The nearest collider under the pointer, or an empty hit at the pointer's position.
-PointerHit HitUnderPointer(Vec2 pointer) {
+// The nearest collider of scene under the pointer, or an empty hit at the pointer's position.
+PointerHit HitUnderPointer(Vec2 pointer, Scene& scene) {
   PointerHit out;
   out.screenPosition = pointer;
-  Camera* cam = Camera::main();
+  Camera* cam = Camera::MainOf(scene);
   if (!cam) return out;
   RaycastHit hit;
-  if (!Physics::Raycast(cam->ScreenPointToRay(pointer), hit, cam->farClipPlane,
-                        Layers::kDefaultRaycast))
+  if (!PhysicsWorld::Of(scene).Raycast(cam->ScreenPointToRay(pointer), hit, cam->farClipPlane,
+                                       Layers::kDefaultRaycast))
     return out;
   out.collider = hit.collider;
   out.point = hit.point;
@@ -49,14 +50,20 @@ PointerHit HitUnderPointer(Vec2 pointer) {
 }  // namespace
 
 const PointerEvents& PointerEvents::Current() {
-  if (Engine* e = Engine::Running()) return e->pointerEvents();
+  if (const ServiceStore* engine = CurrentContext().engine) {
+    if (const PointerEvents* p = engine->Find<PointerEvents>()) return *p;
+  }
   static const PointerEvents idle;
   return idle;
 }
 
-void PointerEvents::Dispatch(const InputSystem& in) {
+PointerEvents& PointerEvents::Of(Engine& engine) {
+  return engine.services().Get<PointerEvents>();
+}
+
+void PointerEvents::Dispatch(const InputSystem& in, Scene& scene) {
   const bool present = in.pointerHovers() || in.pointerHeld() || in.pointerReleasedThisFrame();
-  hit_ = present ? HitUnderPointer(in.pointerPosition()) : PointerHit{};
+  hit_ = present ? HitUnderPointer(in.pointerPosition(), scene) : PointerHit{};
   if (!present) hit_.screenPosition = in.pointerPosition();
   Collider* collider = hit_.collider.get();
   Ref<SceneObject> under = collider ? &collider->object() : nullptr;
@@ -83,10 +90,12 @@ void PointerEvents::Dispatch(const InputSystem& in) {
 }
 
 void AttachInput(Engine& engine) {
-  InputSystem& input = engine.input();
-  PointerEvents& pointer = engine.pointerEvents();
+  InputSystem& input = InputSystem::Of(engine);
+  PointerEvents& pointer = PointerEvents::Of(engine);
+  Scene& scene = engine.scene();
   engine.AddPhaseHook(FramePhase::SampleInput, [&input] { input.BeginFrame(); });
-  engine.AddPhaseHook(FramePhase::Pointer, [&pointer, &input] { pointer.Dispatch(input); });
+  engine.AddPhaseHook(FramePhase::Pointer,
+                      [&pointer, &input, &scene] { pointer.Dispatch(input, scene); });
 }
 
 }  // namespace tf

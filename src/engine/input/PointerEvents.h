@@ -34,11 +34,15 @@ struct PointerHit {
 
 class PointerEvents {
  public:
-  // The running engine's; an idle one (no hits, nothing pressed) when no engine runs.
+  // The current context's engine's (Context.h); an idle one (no hits, nothing pressed) when no
+  // engine is current.
   static const PointerEvents& Current();
+  // The engine's own, kept in its store.
+  static PointerEvents& Of(Engine& engine);
 
-  // One frame's callbacks for the pointer state `in` sampled this frame.
-  void Dispatch(const InputSystem& in);
+  // One frame's callbacks into scene for the pointer state `in` sampled this frame: the ray
+  // comes from the scene's main camera and meets the scene's colliders.
+  void Dispatch(const InputSystem& in, Scene& scene);
   SceneObject* pressed() const { return pressed_.get(); }
   SceneObject* hovered() const { return hovered_.get(); }
   // This frame's hit under the pointer (its collider is empty when there is none or the

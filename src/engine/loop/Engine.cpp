@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/input/InputSystem.h"
-#include "engine/input/PointerEvents.h"
+#include "engine/scene/Context.h"
 
 namespace tf {
 
@@ -11,35 +10,22 @@ namespace {
 // Fixed steps are counted in game time, which is a sum of deltas: allow for its rounding so
 // 0.1 s frames give exactly five 0.02 s steps.
 constexpr double kStepTolerance = 1e-9;
-// Live engines in the order made; engines may end in any order.
-std::vector<Engine*>& LiveEngines() {
-  static std::vector<Engine*> live;
-  return live;
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config),
-      scene_(std::make_unique<Scene>(config.playing)),
-      input_(std::make_unique<InputSystem>()),
-      pointerEvents_(std::make_unique<PointerEvents>()) {
+    : config_(config), scene_(std::make_unique<Scene>(config.playing)) {
   scene_->clock().fixedDeltaTime = config_.fixedStep;
-  LiveEngines().push_back(this);
+  MakeCurrent();
 }
 
 Engine::~Engine() {
-  auto& live = LiveEngines();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  // The scene goes first, while this engine's services still stand, then the context.
+  scene_.reset();
+  EndContextOf(services_);
 }
 
-Engine* Engine::Running() {
-  const auto& live = LiveEngines();
-  return live.empty() ? nullptr : live.back();
-}
-
-Scene* Engine::RunningScene() {
-  if (Engine* e = Running()) return &e->scene();
-  return Scene::Current();
+void Engine::MakeCurrent() {
+  SetCurrentContext(Context{scene_.get(), &services_});
 }
 
 void Engine::AddPhaseHook(FramePhase phase, Hook hook) {
@@ -66,6 +52,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void Engine::StepWith(double unscaledDelta) {
   Scene& s = *scene_;
   FrameClock& c = s.clock();
+  MakeCurrent();
 
   // 1. Time, sampled once for the whole frame, then input.
   c.unscaledDeltaTime = unscaledDelta;

@@ -11,13 +11,15 @@
 //   9. routines waiting for the end of the frame
 //  10. destruction of everything requested during the frame
 // Services that live outside the scene layer (input, physics, pointer events, director, UI,
-// rendering) plug into their phase with AddPhaseHook.
+// rendering) plug into their phase with AddPhaseHook and keep their engine-wide state in the
+// engine's store (services()). The engine makes itself the current context (Context.h) when it
+// is made and at the start of every frame it steps.
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/input/Fwd.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ServiceStore.h"
 
 namespace tf {
 
@@ -46,19 +48,14 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the static facades (Input, Physics, Camera::main(), Time) forward to: the most
-  // recently made engine that is still alive; null when there is none.
-  static Engine* Running();
-  // The scene the static facades act on: the running engine's, else (with no engine at all) the
-  // most recently made scene still alive, as the editing tool and scene-data tests make them.
-  static Scene* RunningScene();
-
   Scene& scene() { return *scene_; }
   const EngineConfig& config() const { return config_; }
   FrameClock& clock() { return scene_->clock(); }
-  // This run's pointer state and its per-object pointer dispatch (AttachInput wires both in).
-  InputSystem& input() { return *input_; }
-  PointerEvents& pointerEvents() { return *pointerEvents_; }
+  // This run's engine-wide services: its pointer state and pointer dispatch (InputSystem::Of,
+  // PointerEvents::Of), the render device it draws on, and so on.
+  ServiceStore& services() { return services_; }
+  // Makes this engine and its scene the current context (stepping a frame does it too).
+  void MakeCurrent();
 
   // One frame with the fixed delta.
   void Step() { StepWith(config_.fixedFrameDelta); }
@@ -79,9 +76,9 @@ class Engine {
   void RunHooks(FramePhase phase);
 
   EngineConfig config_;
+  // First, so it goes last: the scene's objects may still reach engine services as they go.
+  ServiceStore services_;
   std::unique_ptr<Scene> scene_;
-  std::unique_ptr<InputSystem> input_;
-  std::unique_ptr<PointerEvents> pointerEvents_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
 };
 

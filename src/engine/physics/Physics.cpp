@@ -7,11 +7,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Context.h"
+#include "engine/scene/Scene.h"
 
 namespace tf {
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
-  Scene* s = Engine::RunningScene();
+  Scene* s = CurrentContext().scene;
   return s && PhysicsWorld::Of(*s).Raycast(ray, hit, maxDistance, layerMask);
 }
 
@@ -21,18 +23,18 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask) {
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
-  Scene* s = Engine::RunningScene();
+  Scene* s = CurrentContext().scene;
   if (!s) return {};
   return PhysicsWorld::Of(*s).RaycastAll(ray, maxDistance, layerMask);
 }
 
 Vec3 Physics::gravity() {
-  Scene* s = Engine::RunningScene();
+  Scene* s = CurrentContext().scene;
   return s ? PhysicsWorld::Of(*s).gravity() : PhysicsWorld::kDefaultGravity;
 }
 
 void Physics::SetGravity(Vec3 g) {
-  if (Scene* s = Engine::RunningScene()) PhysicsWorld::Of(*s).SetGravity(g);
+  if (Scene* s = CurrentContext().scene) PhysicsWorld::Of(*s).SetGravity(g);
 }
 
 void AttachPhysics(Engine& engine) {

@@ -1,5 +1,5 @@
 #pragma once
-// Physics: the physics queries and settings of the running scene (Engine::RunningScene()), for
+// Physics: the physics queries and settings of the current scene (CurrentContext(), Context.h), for
 // game code that reaches physics statically. PhysicsWorld::Of(scene) offers the same per scene.
 //
 // Wiring: AttachPhysics(engine) steps the engine's rigid bodies in its physics phase; the app

@@ -2,7 +2,7 @@
 // PhysicsWorld: one scene's colliders and rigid bodies, and the queries over them.
 //
 // Colliders and bodies register themselves while enabled on an active object, so the world
-// holds exactly what can be hit or moved. The scene owns its world (see SceneServices.h): it goes
+// holds exactly what can be hit or moved. The scene owns its world (see ServiceStore.h): it goes
 // with the scene, and a new scene starts with an empty one. Physics (Physics.h) offers the same
 // queries for the running scene.
 #include <cstdint>

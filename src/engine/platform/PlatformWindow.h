@@ -10,7 +10,7 @@
 //   auto window = OpenPlatformWindow({.width = w, .height = h, .headless = opts.headless});
 //   if (!window) return 1;                      // the reason is in the log
 //   Screen::SetResolution(window->width(), window->height());
-//   while (window->PollEvents(engine.input())) {
+//   while (window->PollEvents(InputSystem::Of(engine))) {
 //     if (window->WasResized()) Screen::SetResolution(window->width(), window->height());
 //     if (window->KeyPressed(Key::F1)) overlay = !overlay;
 //     engine.StepRealTime(pacer.BeginFrame());   // or engine.Step() when headless

@@ -1,5 +1,5 @@
 #pragma once
-// Random: the running scene's random numbers (Engine::RunningScene()), for code that draws them
+// Random: the current scene's random numbers (CurrentContext()), for code that draws them
 // statically (a palette cell picking its look). Main thread only. Every scene's sequence starts
 // from the same fixed seed, so headless runs repeat exactly whatever ran before them in the
 // process; InitState reseeds the running scene's.

@@ -8,18 +8,13 @@
 #include "core/Log.h"
 #include "core/SceneEvent.h"
 #include "engine/data/DataContext.h"
+#include "engine/scene/Context.h"
 
 namespace tf {
 
 uint64_t Scene::cloneEpoch_ = 0;
 
 namespace {
-// Live scenes in the order made; scenes may end in any order.
-std::vector<Scene*>& LiveScenes() {
-  static std::vector<Scene*> live;
-  return live;
-}
-
 // Scene data binds events to named operations of components; run them if the target exists.
 void InvokeBoundOperation(const PersistentCall& call) {
   void* p = HandleTable::Get().Resolve(call.target, HandleTable::Kind::Component);
@@ -87,7 +82,6 @@ Scene::Scene(bool playing) : playing_(playing) {
   static uint64_t nextSerial = 0;
   serial_ = ++nextSerial;
   SetPersistentCallInvoker(&InvokeBoundOperation);
-  LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -105,14 +99,9 @@ Scene::~Scene() {
   for (auto& o : all)
     o->transform_.children_.clear();
   all.clear();
-  std::erase(LiveScenes(), this);
+  EndContextOf(*this);
   for (const auto& fn : std::exchange(teardown_, {}))
     fn();
-}
-
-Scene* Scene::Current() {
-  const auto& live = LiveScenes();
-  return live.empty() ? nullptr : live.back();
 }
 
 // --- Creating and instancing ---

@@ -16,7 +16,7 @@
 #include "core/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SceneServices.h"
+#include "engine/scene/ServiceStore.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/FrameClock.h"
 
@@ -29,10 +29,6 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The most recently made scene that is still alive. Game code reaches the running engine's
-  // scene through Engine::RunningScene(), which falls back to this one only without an engine.
-  static Scene* Current();
-
   bool playing() const { return playing_; }
   // Unique for every scene made in this run (never reused, unlike an address).
   uint64_t serial() const { return serial_; }
@@ -42,8 +38,8 @@ class Scene {
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   RoutineScheduler& routines() { return routines_; }
-  // The per-scene state of the services above the scene layer (see SceneServices.h).
-  SceneServices& services() { return services_; }
+  // The per-scene state of the services above the scene layer (see ServiceStore.h).
+  ServiceStore& services() { return services_; }
 
   // --- Creating and instancing ---
   // An empty object, active, under parent (a root when null).
@@ -124,7 +120,7 @@ class Scene {
   static void Compact(std::vector<Component*>& list, bool fixed);
 
   // First, so it is destroyed last: after every object and component of the scene.
-  SceneServices services_;
+  ServiceStore services_;
   bool playing_;
   uint64_t serial_;
   std::vector<std::function<void()>> teardown_;

@@ -1,7 +1,9 @@
 #pragma once
-// Time: what game code reads about the current frame of the running scene
-// (Engine::RunningScene()); with no scene at all it reads as a clock that has not started.
-#include "engine/loop/Engine.h"
+// Time: what game code reads about the current frame of the current context's scene
+// (Context.h); with no scene current it reads as a clock that has not started.
+#include <cstdint>
+
+#include "engine/time/FrameClock.h"
 
 namespace tf {
 
@@ -30,10 +32,8 @@ class Time {
   static uint64_t frameCount() { return Clock() ? Clock()->frameCount : 0; }
 
  private:
-  static FrameClock* Clock() {
-    Scene* s = Engine::RunningScene();
-    return s ? &s->clock() : nullptr;
-  }
+  // The current scene's clock, or null.
+  static FrameClock* Clock();
 };
 
 }  // namespace tf

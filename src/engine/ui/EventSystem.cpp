@@ -241,7 +241,7 @@ std::optional<Vec2> ScreenElementCentre(const SceneObject& object) {
 EventSystem& AttachUi(Engine& engine) {
   InputScript::SetScreenElementFinder(&ScreenElementCentre);
   auto system = std::make_shared<EventSystem>(engine.scene());
-  const InputSystem& input = engine.input();
+  const InputSystem& input = InputSystem::Of(engine);
   engine.AddPhaseHook(FramePhase::Pointer, [system, &input] { system->ProcessPointer(input); });
   engine.AddPhaseHook(FramePhase::LateUpdate, [system] { system->RunLayout(); });
   return *system;

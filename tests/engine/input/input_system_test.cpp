@@ -16,7 +16,7 @@ class InputSystemTest : public ::testing::Test {
   void Mouse(K kind, float x, float y) { in.Feed({kind, S::Mouse, 0, {x, y}}); }
   void Finger(K kind, int id, float x, float y) { in.Feed({kind, S::Touch, id, {x, y}}); }
   Engine engine;
-  InputSystem& in = engine.input();
+  InputSystem& in = InputSystem::Of(engine);
 };
 
 TEST_F(InputSystemTest, MouseIsThePrimaryPointerAndTouchZero) {
@@ -58,7 +58,7 @@ TEST_F(InputSystemTest, MouseIsThePrimaryPointerAndTouchZero) {
 TEST_F(InputSystemTest, AFastTapIsSpreadOverTwoFrames) {
   for (S source : {S::Mouse, S::Touch}) {
     Engine fresh;
-    InputSystem& in = fresh.input();
+    InputSystem& in = InputSystem::Of(fresh);
     in.Feed({K::Down, source, 0, {5, 5}});
     in.Feed({K::Up, source, 0, {5, 5}});
     in.Feed({K::Down, source, 0, {7, 7}});
@@ -166,7 +166,7 @@ TEST_F(InputSystemTest, AHandOverInOneFrameIsAReleaseThenAPressNextFrame) {
                         Case{"finger then mouse", S::Touch, S::Mouse}}) {
     SCOPED_TRACE(c.name);
     Engine fresh;
-    InputSystem& in = fresh.input();
+    InputSystem& in = InputSystem::Of(fresh);
     in.Feed({K::Down, c.first, 0, {1, 1}});
     in.BeginFrame();
     in.Feed({K::Up, c.first, 0, {1, 1}});
@@ -199,7 +199,7 @@ TEST_F(InputSystemTest, FeedersCanLeaveDuringTheWalkAndOutliveTheirInput) {
   InputFeederConnection orphan;
   {
     Engine shortLived;
-    orphan = shortLived.input().AddFeeder([](InputSystem&) {});
+    orphan = InputSystem::Of(shortLived).AddFeeder([](InputSystem&) {});
     EXPECT_TRUE(orphan.connected());
   }
   EXPECT_FALSE(orphan.connected());

@@ -57,7 +57,9 @@ class PointerEventsTest : public ::testing::Test {
     const Vec3 p = Camera::main()->WorldToScreenPoint(o->transform().position());
     return {p.x, p.y};
   }
-  void Mouse(K kind, Vec2 at) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, at}); }
+  void Mouse(K kind, Vec2 at) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, at});
+  }
   V Frame() {
     engine.Step();
     V out;
@@ -168,8 +170,8 @@ TEST_F(PointerEventsTest, ReceiversReadTheHitThatReachedThem) {
 
 // A touch-screen laptop: a tap with a finger, then the mouse hovering and clicking.
 TEST_F(PointerEventsTest, TheMouseHoversAndClicksAgainAfterAFingerTap) {
-  engine.input().Feed({K::Down, PointerEvent::Source::Touch, 0, ScreenOf(near)});
-  engine.input().Feed({K::Up, PointerEvent::Source::Touch, 0, ScreenOf(near)});
+  InputSystem::Of(engine).Feed({K::Down, PointerEvent::Source::Touch, 0, ScreenOf(near)});
+  InputSystem::Of(engine).Feed({K::Up, PointerEvent::Source::Touch, 0, ScreenOf(near)});
   EXPECT_EQ(Frame(), (V{"Near.down", "Near.enter", "Near.over", "Near.update"}));
   EXPECT_EQ(Frame(), (V{"Near.up", "Near.over", "Near.update"}));
   EXPECT_EQ(Frame(), (V{"Near.exit", "Near.update"})) << "a lifted finger hovers nothing";

@@ -1,5 +1,5 @@
 // The services game code reaches statically (Physics, Camera::main(), Time, Screen) act on the
-// running engine's scene, and what one run leaves behind never reaches the next: no test needs
+// current context's scene, and what one run leaves behind never reaches the next: no test needs
 // to reset anything between cases.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Context.h"
 #include "engine/time/Time.h"
 
 namespace tf {
@@ -69,7 +70,7 @@ TEST(RunningServices, AnEditSceneMadeDuringARunDoesNotTakeTheFacades) {
 
   // The editing tool's kind of scene, made while the game runs (as a designer's check does).
   Scene edit(/*playing=*/false);
-  EXPECT_EQ(Engine::RunningScene(), &scene);
+  EXPECT_EQ(CurrentContext().scene, &scene);
   EXPECT_EQ(Camera::main(), cam);
   EXPECT_TRUE(Physics::Raycast(kForward));
   EXPECT_EQ(Time::frameCount(), 2u);
@@ -78,7 +79,7 @@ TEST(RunningServices, AnEditSceneMadeDuringARunDoesNotTakeTheFacades) {
   EXPECT_EQ(scene.clock().timeScale, 0.0);
 }
 
-TEST(RunningServices, TheLatestEngineRunsUntilItEnds) {
+TEST(RunningServices, AnEngineIsCurrentFromItsMakingAndInEveryFrameItSteps) {
   Engine outer;
   Camera* outerCam = AddMainCamera(outer.scene());
   outer.Run(4);
@@ -89,25 +90,51 @@ TEST(RunningServices, TheLatestEngineRunsUntilItEnds) {
     EXPECT_EQ(Time::frameCount(), 0u);
     inner.reset();
   }
+  // The inner engine took its context with it; nothing falls back to another engine by itself.
+  EXPECT_EQ(CurrentContext(), Context{});
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Time::frameCount(), 0u);
+  outer.Step();
   EXPECT_EQ(Camera::main(), outerCam);
-  EXPECT_EQ(Time::frameCount(), 4u);
+  EXPECT_EQ(Time::frameCount(), 5u);
 }
 
-TEST(RunningServices, WithoutAnEngineTheLatestSceneServes) {
+TEST(RunningServices, ASceneWithoutAnEngineServesInsideAContextScope) {
   Scene scene;
   Camera* cam = AddMainCamera(scene);
-  EXPECT_EQ(Camera::main(), cam);
-  Screen::SetResolution(320, 200);
-  EXPECT_EQ(cam->pixelWidth(), 320);
+  {
+    ContextScope current(scene);
+    EXPECT_EQ(Camera::main(), cam);
+    Screen::SetResolution(320, 200);
+    EXPECT_EQ(cam->pixelWidth(), 320);
+    EXPECT_EQ(CurrentContext().engine, nullptr) << "a scene alone has no engine services";
+  }
+  EXPECT_EQ(Camera::main(), nullptr);
 }
 
-TEST(RunningServices, ScenesEndingOutOfOrderLeaveNoDanglingCurrentScene) {
+TEST(RunningServices, AScopeOverTheEnginesOwnSceneKeepsItsEngine) {
+  Engine engine;
+  const Context before = CurrentContext();
+  {
+    ContextScope same(engine.scene());
+    EXPECT_EQ(CurrentContext(), before);
+  }
+  Scene other(/*playing=*/false);
+  {
+    ContextScope edit(other);
+    EXPECT_EQ(CurrentContext().scene, &other);
+  }
+  EXPECT_EQ(CurrentContext(), before);
+}
+
+TEST(RunningServices, ASceneEndingWhileCurrentLeavesNoContext) {
   auto first = std::make_unique<Scene>();
   auto second = std::make_unique<Scene>();
+  SetCurrentContext(Context{second.get(), nullptr});
   first.reset();
-  EXPECT_EQ(Scene::Current(), second.get());
+  EXPECT_EQ(CurrentContext().scene, second.get());
   second.reset();
-  EXPECT_EQ(Scene::Current(), nullptr);
+  EXPECT_EQ(CurrentContext(), Context{});
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_FALSE(Physics::Raycast(kForward));
 }

@@ -56,7 +56,7 @@ struct Absorber : Component, IPointerDownHandler, IPointerUpHandler, IDragHandle
 class UiPointerTest : public ::testing::Test {
  protected:
   UiPointerTest() {
-    engine.AddPhaseHook(FramePhase::SampleInput, [this] { engine.input().BeginFrame(); });
+    engine.AddPhaseHook(FramePhase::SampleInput, [this] { InputSystem::Of(engine).BeginFrame(); });
   }
 
   // A graphic centred on a screen pixel, under parent (the canvas when null).
@@ -82,7 +82,9 @@ class UiPointerTest : public ::testing::Test {
     return h;
   }
 
-  void Feed(K kind, Vec2 p) { engine.input().Feed({kind, PointerEvent::Source::Mouse, 0, p}); }
+  void Feed(K kind, Vec2 p) {
+    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
+  }
   // Presses at the first point, moves through the rest one frame each, releases at the last.
   void Gesture(const std::vector<Vec2>& path) {
     Feed(K::Down, path.front());
@@ -154,7 +156,7 @@ TEST_F(UiPointerTest, AScriptAimedAtAButtonByNameClicksIt) {
   const uint64_t now = Time::frameCount();
   script.Add({now + 1, K::Down, PointerEvent::Source::Touch, 0, std::nullopt, "Replay Button"});
   script.Add({now + 2, K::Up, PointerEvent::Source::Touch, 0, std::nullopt, "Replay Button"});
-  script.Attach(engine.input());
+  script.Attach(InputSystem::Of(engine));
   engine.Run(4);
   EXPECT_EQ(Take(), (V{"Replay Button.onClick"}));
 }

@@ -1,7 +1,11 @@
 #pragma once
-// SceneServices: the state that services layered above the scene keep for one scene (its physics
-// world, its camera list, its screen size, its random numbers), owned by the scene so that
-// nothing of one run leaks into the next and nothing outlives the scene it was about.
+// ServiceStore: the state that services layered above the scene layer keep, owned by whoever the
+// state is about, so nothing of one run leaks into the next and nothing outlives its owner. One
+// kind of store serves both owners:
+// - the engine's (Engine::services()): this run's input system and pointer dispatch, its render
+//   device binding, its assets;
+// - each scene's (Scene::services()): its physics world, camera list, screen size, random
+//   numbers, render lists, interface registry and event system.
 //
 // A service is any default-constructible type, made on first use. The scene destroys its services
 // after its objects, so components that unregister themselves when destroyed still find them.
@@ -11,17 +15,18 @@
 
 namespace tf {
 
-class SceneServices {
+class ServiceStore {
  public:
-  SceneServices() = default;
-  SceneServices(const SceneServices&) = delete;
-  SceneServices& operator=(const SceneServices&) = delete;
+  ServiceStore() = default;
+  ServiceStore(const ServiceStore&) = delete;
+  ServiceStore& operator=(const ServiceStore&) = delete;
   // Services go in the reverse order they were made.
-  ~SceneServices() {
+  ~ServiceStore() {
     while (!entries_.empty())
       entries_.pop_back();
   }
 
+  // The store's T, made now if it has none.
   template <typename T>
   T& Get() {
     const void* key = &kKey<T>;
@@ -31,6 +36,14 @@ class SceneServices {
     T& service = *made;
     entries_.push_back(Entry{key, Holder(made.release(), &Delete<T>)});
     return service;
+  }
+  // The store's T, or null when none has been made (asking makes none).
+  template <typename T>
+  T* Find() const {
+    const void* key = &kKey<T>;
+    for (const Entry& e : entries_)
+      if (e.key == key) return static_cast<T*>(e.service.get());
+    return nullptr;
   }
 
  private:
