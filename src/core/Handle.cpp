@@ -7,7 +7,7 @@ HandleTable& HandleTable::Get() {
   return table;
 }
 
-HandleId HandleTable::Allocate(void* target, Kind kind) {
+HandleId HandleTable::Allocate(void* target, Kind kind, uint32_t scene) {
   TF_ASSERT(target && kind != Kind::None, "a handle must name something of a known kind");
   uint32_t index;
   if (!free_.empty()) {
@@ -21,7 +21,7 @@ HandleId HandleTable::Allocate(void* target, Kind kind) {
   s.target = target;
   s.kind = kind;
   if (++s.generation == 0) s.generation = 1;  // never hand out generation 0
-  return {index, s.generation};
+  return {index, s.generation, scene};
 }
 
 void HandleTable::Free(HandleId id) {

@@ -1,7 +1,9 @@
 #pragma once
 // Generational handles. Every scene object and component owns a slot in one process-wide table;
 // a handle is the slot index plus the generation it was issued for. Freeing a slot bumps its
-// generation, so a stale handle can never reach a newer occupant of the same slot.
+// generation, so a stale handle can never reach a newer occupant of the same slot. A handle also
+// names the scene it was issued in (as a physics engine's body id names its world), so a scene
+// can refuse a handle of another scene (Scene::Owns).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +15,7 @@ namespace tf {
 struct HandleId {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 is never issued: a default handle is empty
+  uint32_t scene = 0;       // the issuing scene's handle tag (Scene::handleTag()); 0 for none
   bool operator==(const HandleId&) const = default;
   explicit operator bool() const { return generation != 0; }
 };
@@ -24,7 +27,8 @@ class HandleTable {
   // What a slot holds, so a handle can be checked before it is cast.
   enum class Kind : uint8_t { None, Object, Component };
 
-  HandleId Allocate(void* target, Kind kind);
+  // A handle for target, tagged with the scene it belongs to.
+  HandleId Allocate(void* target, Kind kind, uint32_t scene = 0);
   void Free(HandleId id);
   void* Resolve(HandleId id) const {
     const Slot* s = Live(id);

@@ -104,6 +104,13 @@ Scene::~Scene() {
     fn();
 }
 
+bool Scene::Accepts(HandleId id, std::string_view name) const {
+  if (Owns(id)) return true;
+  TF_ASSERT(Owns(id), "a handle of another scene used on this one");
+  Log::Error("Refused {0}: it belongs to another scene", name);
+  return false;
+}
+
 // --- Creating and instancing ---
 
 SceneObject* Scene::NewObject(std::string name) {
@@ -113,6 +120,7 @@ SceneObject* Scene::NewObject(std::string name) {
 }
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+  if (parent && !Accepts(parent->handle(), parent->name())) return nullptr;
   SceneObject* o = NewObject(std::move(name));
   if (parent) {
     o->transform_.parent_ = parent;
@@ -192,6 +200,7 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Transform* parent) 
     Log::Error("Cannot instance {0}: it belongs to another scene", original.name());
     return nullptr;
   }
+  if (parent && !Accepts(parent->handle(), parent->name())) return nullptr;
   const uint64_t epoch = ++cloneEpoch_;
   std::vector<SceneObject*> made;
   SceneObject* root = CloneTree(original, epoch, made);
@@ -378,13 +387,13 @@ void Scene::RunFixedUpdate() {
 // --- Destroying ---
 
 void Scene::Destroy(SceneObject* o) {
-  if (!o || o->destroyRequested_ || o == templateRoot_) return;
+  if (!o || !Accepts(o->handle_, o->name()) || o->destroyRequested_ || o == templateRoot_) return;
   o->destroyRequested_ = true;
   destroyQueue_.push_back(o->handle_);
 }
 
 void Scene::Destroy(Component* c) {
-  if (!c || c->destroyRequested_) return;
+  if (!c || !Accepts(c->handle_, c->name()) || c->destroyRequested_) return;
   if (c == &c->object_->transform_) {
     Log::Error("A Transform cannot be destroyed; destroy {0} instead", c->name());
     return;

@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Assert.h"
 #include "core/RoutineScheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ServiceStore.h"
 #include "engine/scene/Transform.h"
@@ -32,6 +34,15 @@ class Scene {
   bool playing() const { return playing_; }
   // Unique for every scene made in this run (never reused, unlike an address).
   uint64_t serial() const { return serial_; }
+  // What every handle issued in this scene carries (never 0, so an empty handle is nobody's).
+  uint32_t handleTag() const { return static_cast<uint32_t>(serial_ % 0xFFFFFFFFu) + 1u; }
+  // Whether id was issued for an object or component of this scene. Operations of the scene
+  // refuse handles of another one: an invariant check in checked builds, no effect (or a null
+  // result) otherwise.
+  bool Owns(HandleId id) const { return id && id.scene == handleTag(); }
+  // What ref names, when it is this scene's and still exists; null otherwise.
+  template <typename T>
+  T* Resolve(const Ref<T>& ref) const;
   // fn runs when the scene is destroyed, after its objects are gone (code that keeps things for
   // the scene's sake, such as the data loader's per-scene records, lets them go there).
   void OnTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
@@ -106,6 +117,8 @@ class Scene {
   friend class Transform;
   friend class SceneObject;
   SceneObject* NewObject(std::string name);
+  // Owns(id), else an invariant failure, or in an unchecked build a logged refusal naming it.
+  bool Accepts(HandleId id, std::string_view name) const;
   void Awaken(SceneObject& o);  // subtree now active: Awake / OnEnable / queue Start
   void Sleep(SceneObject& o);   // subtree now inactive: OnDisable, stop routines
   void EnableComponent(Component& c);
@@ -142,6 +155,13 @@ template <typename T>
 T* Scene::Instantiate(const T& component, Transform* parent) {
   SceneObject* copy = Instantiate(component.object(), parent);
   return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+T* Scene::Resolve(const Ref<T>& ref) const {
+  if (!ref.id()) return nullptr;
+  TF_ASSERT(Owns(ref.id()), "a handle of another scene used on this one");
+  return Owns(ref.id()) ? ref.get() : nullptr;
 }
 
 template <typename T>

@@ -7,10 +7,11 @@
 namespace tf {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
-  handle_ = HandleTable::Get().Allocate(this, HandleTable::Kind::Object);
+  handle_ = HandleTable::Get().Allocate(this, HandleTable::Kind::Object, scene.handleTag());
   transform_.object_ = this;
   transform_.type_ = &ComponentRegistry::TypeOf<Transform>();
-  transform_.handle_ = HandleTable::Get().Allocate(&transform_, HandleTable::Kind::Component);
+  transform_.handle_ =
+      HandleTable::Get().Allocate(&transform_, HandleTable::Kind::Component, scene.handleTag());
   transform_.awoken_ = true;
   transform_.started_ = true;
 }
@@ -58,7 +59,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType& type
   Component* raw = c.get();
   raw->object_ = this;
   raw->type_ = &type;
-  raw->handle_ = HandleTable::Get().Allocate(raw, HandleTable::Kind::Component);
+  raw->handle_ =
+      HandleTable::Get().Allocate(raw, HandleTable::Kind::Component, scene_->handleTag());
   components_.push_back(std::move(c));
   scene_->ComponentAdded(*raw);
 }
