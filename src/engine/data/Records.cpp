@@ -12,10 +12,17 @@
 namespace tf {
 
 namespace {
-// Lives for the whole run: records may be released during static destruction.
+// Which file each loaded record came from. Records held by class-wide statics are released
+// during static destruction, possibly after this map is gone: a flag that outlives it (it has
+// nothing to destroy) tells their release there is nothing left to erase.
+bool gRecordPathsGone = false;
+struct RecordPathMap {
+  std::unordered_map<const void*, std::string> paths;
+  ~RecordPathMap() { gRecordPathsGone = true; }
+};
 std::unordered_map<const void*, std::string>& RecordPaths() {
-  static auto* paths = new std::unordered_map<const void*, std::string>();
-  return *paths;
+  static RecordPathMap map;
+  return map.paths;
 }
 
 // Reads one record file: {"type": "<name>", "fields": {...}}. Templates a record names are
@@ -120,6 +127,7 @@ std::vector<std::string> RecordRegistry::Names() const {
 }
 
 std::string RecordPathOf(const void* record) {
+  if (gRecordPathsGone) return {};
   auto it = RecordPaths().find(record);
   return it == RecordPaths().end() ? std::string() : it->second;
 }
@@ -127,7 +135,7 @@ std::string RecordPathOf(const void* record) {
 namespace detail {
 std::shared_ptr<void> AdoptRecord(void* record, void (*destroy)(void*)) {
   return std::shared_ptr<void>(record, [destroy](void* p) {
-    RecordPaths().erase(p);
+    if (!gRecordPathsGone) RecordPaths().erase(p);
     destroy(p);
   });
 }

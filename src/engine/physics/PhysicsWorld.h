@@ -12,9 +12,9 @@
 #include "core/Geometry.h"
 #include "engine/physics/Fwd.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/Fwd.h"
 #include "engine/scene/Layers.h"
-#include "engine/time/FrameClock.h"
 
 namespace tf {
 

@@ -16,11 +16,11 @@
 #include "core/Assert.h"
 #include "core/RoutineScheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FrameClock.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/ServiceStore.h"
 #include "engine/scene/Transform.h"
-#include "engine/time/FrameClock.h"
 
 namespace tf {
 

@@ -3,7 +3,7 @@
 // (Context.h); with no scene current it reads as a clock that has not started.
 #include <cstdint>
 
-#include "engine/time/FrameClock.h"
+#include "engine/scene/FrameClock.h"
 
 namespace tf {
 
