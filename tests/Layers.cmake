@@ -1,5 +1,6 @@
-# The engine's layering, checked on the real targets: a file compiled with a library's include
-# paths must not find a header of a layer above it (nor of the game or the app). Each case
+# The engine's and the game's layering, checked on the real targets: a file compiled with a
+# library's include paths must not find a header of a layer above it (an engine layer none of the
+# game or the app, a game folder none of the folders above it). Each case
 # compiles one #include with the library's full include paths and passes only when the compiler
 # reports exactly that header as missing (GCC and Clang word it differently).
 
@@ -9,11 +10,11 @@ function(tf_layer_blind library header)
   set(probe ${CMAKE_CURRENT_BINARY_DIR}/layers/${id}.cpp)
   file(WRITE ${probe} "#include \"${header}\"\n")
   set(includes "$<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>")
-  add_test(NAME "EngineLayering.${library}.CannotSee.${header}"
+  add_test(NAME "Layering.${library}.CannotSee.${header}"
            COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
                    "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" ${probe}
            COMMAND_EXPAND_LISTS)
-  set_tests_properties("EngineLayering.${library}.CannotSee.${header}" PROPERTIES
+  set_tests_properties("Layering.${library}.CannotSee.${header}" PROPERTIES
                        PASS_REGULAR_EXPRESSION "${header}(: No such file|' file not found)")
 endfunction()
 
@@ -34,4 +35,24 @@ tf_layer_blind(tf_input engine/platform/SdlWindow.h)
 tf_layer_blind(tf_ui engine/gl/GlRenderDevice.h)
 tf_layer_blind(tf_engine engine/platform/SdlWindow.h)
 tf_layer_blind(tf_engine flow/GameManager.h)
+
+# The game's folders, top down: flow → shop → ui (tf_game_ui) → paint → levels, behaviours;
+# levels → assembly; unpack → vfx. Each case is an include that once ran upwards, or a folder
+# above or beside.
+tf_layer_blind(tf_shop flow/GameManager.h)
+tf_layer_blind(tf_game_ui flow/GameManager.h)
+tf_layer_blind(tf_game_ui shop/ToyShop.h)
+tf_layer_blind(tf_paint flow/GameManager.h)
+tf_layer_blind(tf_paint ui/GUIManager.h)
+tf_layer_blind(tf_paint shop/ToyShop.h)
+tf_layer_blind(tf_levels flow/GameManager.h)
+tf_layer_blind(tf_levels paint/ModelPaintManager.h)
+tf_layer_blind(tf_behaviours flow/GameManager.h)
+tf_layer_blind(tf_behaviours paint/ModelPaintManager.h)
+tf_layer_blind(tf_assembly levels/LevelData.h)
+tf_layer_blind(tf_assembly flow/GameManager.h)
+tf_layer_blind(tf_unpack flow/GameManager.h)
+tf_layer_blind(tf_unpack assembly/ToyPartsAssembly.h)
+tf_layer_blind(tf_vfx unpack/ToyPartsFrame.h)
+tf_layer_blind(tf_vfx ui/PanelWin.h)
 tf_layer_blind(tf_game app/game/GameRunner.h)

@@ -5,5 +5,7 @@ namespace tf {
 
 class DragRotate;
 class RotateTo;
+class OnBecomeLive;
+class IOnBecomeLiveExtention;
 
 }  // namespace tf

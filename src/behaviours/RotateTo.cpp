@@ -1,12 +1,12 @@
 #include "behaviours/RotateTo.h"
 
+#include "behaviours/OnBecomeLive.h"
 #include "core/Log.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "flow/OnBecomeLive.h"
 
 namespace tf {
 

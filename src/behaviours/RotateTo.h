@@ -13,13 +13,13 @@
 //   end       rotation = target exactly, onComplete is raised.
 // A turn lasts 2 / speed seconds of game time. Start rotations are read in world space and
 // the turn writes local rotations; they agree for an object whose parent is not rotated.
+#include "behaviours/IOnBecomeLiveExtention.h"
 #include "core/Quat.h"
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "flow/IOnBecomeLiveExtention.h"
 
 namespace tf {
 

@@ -5,8 +5,8 @@
 #include "engine/scene/ComponentType.h"
 #include "flow/GORelation.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
 #include "flow/ScreenshotUtils.h"
+#include "levels/LevelData.h"
 
 namespace tf {
 

@@ -3,13 +3,10 @@
 
 namespace tf {
 
-struct LevelData;
 class GameManager;
 class SocialController;
 class IntegrationManager;
 class GORelation;
 class ScreenshotUtils;
-class OnBecomeLive;
-class IOnBecomeLiveExtention;
 
 }  // namespace tf

@@ -32,6 +32,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "flow/Fwd.h"
+#include "levels/Fwd.h"
 #include "paint/Fwd.h"
 #include "shop/Fwd.h"
 #include "unpack/Fwd.h"

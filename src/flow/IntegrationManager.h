@@ -4,7 +4,7 @@
 // unpacking stage ends; the other hooks are not called by the game yet.
 #include <string>
 
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace tf {
 

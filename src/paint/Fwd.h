@@ -7,6 +7,7 @@ class ModelPaintManager;
 struct Settings;
 class PaintablePart;
 class PanelPainting;
+class IPaintingSwitchboard;
 struct ButtonRef;
 class ColorsManager;
 class PaletteCell;

@@ -15,12 +15,12 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "paint/ColorsManager.h"
+#include "paint/IPaintingSwitchboard.h"
 #include "paint/PaintablePart.h"
 #include "paint/PanelPainting.h"
 #include "paint/SDFBuffersManager.h"
-#include "ui/GUIManager.h"
 
 namespace tf {
 
@@ -231,7 +231,7 @@ void ModelPaintManager::ChoosePart() {
     vc->SetPriority(vc->Priority + kCameraRaise);
   }
   part->object().SetLayer(paintLayer);
-  GUIManager::SetPaintingDoneMode(PanelPainting::DoneMode::Back);
+  IPaintingSwitchboard::SetPaintingDoneMode(PanelPainting::DoneMode::Back);
   if (DragRotate* drag = Drag()) drag->canPitch = true;
 }
 
@@ -416,7 +416,7 @@ Routine ModelPaintManager::AnimateBegining() {
   model->SetActive(true);
   co_await WaitSeconds(0.1);
   if (!IsCurrentModel(model)) co_return;
-  GUIManager::EnablePainting(true);
+  IPaintingSwitchboard::EnablePainting(true);
 }
 
 Routine ModelPaintManager::Finish() {

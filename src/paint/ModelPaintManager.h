@@ -52,7 +52,7 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "flow/Fwd.h"
+#include "levels/Fwd.h"
 #include "paint/Fwd.h"
 
 namespace tf {

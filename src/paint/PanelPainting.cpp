@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "paint/IPaintingSwitchboard.h"
 #include "paint/ModelPaintManager.h"
-#include "ui/GUIManager.h"
 
 namespace tf {
 
@@ -73,7 +73,7 @@ void PanelPainting::OnDone() {
   switch (doneMode) {
     case DoneMode::Done:
       object().SetActive(false);
-      GUIManager::EnableWin(true);
+      IPaintingSwitchboard::EnableWin(true);
       ModelPaintManager::Complete();
       break;
     case DoneMode::Back:

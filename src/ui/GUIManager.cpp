@@ -43,6 +43,7 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& b) {
 
 void GUIManager::Awake() {
   self = this;
+  inUse = this;
 }
 
 void GUIManager::Start() {
@@ -53,6 +54,7 @@ void GUIManager::Start() {
 
 void GUIManager::OnDestroy() {
   if (self.get() == this) self.Reset();
+  if (inUse.get() == this) inUse.Reset();
 }
 
 Routine GUIManager::ShowTutorial() {

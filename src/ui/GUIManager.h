@@ -3,17 +3,20 @@
 // painting, win and money panels, set the painting panel's Done mode and show the no-levels
 // pane through its static operations, which work on the switchboard in use (`self`).
 // On its own it fades in the tutorial hint two seconds after the game starts.
+// The painting stage, below this folder, reaches the same operations through the switchboard's
+// interface (IPaintingSwitchboard).
 #include "core/Routine.h"
 #include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Fwd.h"
+#include "paint/IPaintingSwitchboard.h"
 #include "paint/PanelPainting.h"
 #include "ui/Fwd.h"
 
 namespace tf {
 
-class GUIManager : public Component {
+class GUIManager : public IPaintingSwitchboard {
  public:
   Ref<PanelPainting> panelPainting;
   Ref<PanelWin> panelWin;
@@ -42,6 +45,13 @@ class GUIManager : public Component {
   void OnDestroy() override;
 
  private:
+  // --- IPaintingSwitchboard: the static operations above ---
+  void RequestPainting(bool enabled) override { EnablePainting(enabled); }
+  void RequestPaintingDoneMode(PanelPainting::DoneMode doneMode) override {
+    SetPaintingDoneMode(doneMode);
+  }
+  void RequestWin(bool enabled) override { EnableWin(enabled); }
+
   Routine ShowTutorial();
   Routine FadeInPaneNoLevels();
 };

@@ -24,7 +24,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "shop/IncomeDisplay.h"
 #include "shop/ToyShop.h"
 #include "ui/GUIManager.h"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Registration.h"
+#include "behaviours/OnBecomeLive.h"
 #include "behaviours/RotateTo.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/CameraServices.h"
@@ -15,7 +16,6 @@
 #include "engine/data/SceneFile.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "flow/OnBecomeLive.h"
 
 namespace tf {
 namespace {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "behaviours/OnBecomeLive.h"
 #include "behaviours/RotateTo.h"
 #include "core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "flow/OnBecomeLive.h"
 
 namespace tf {
 namespace {

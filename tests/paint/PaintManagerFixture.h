@@ -42,7 +42,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "paint/ColorsManager.h"
 #include "paint/ModelPaintManager.h"
 #include "paint/PaintablePart.h"

@@ -17,6 +17,7 @@
 
 #include "PaintManagerFixture.h"
 #include "PaintPixels.h"
+#include "behaviours/OnBecomeLive.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -28,7 +29,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "flow/GameManager.h"
-#include "flow/OnBecomeLive.h"
 #include "shop/ToyShop.h"
 #include "support/OffscreenGlTest.h"
 #include "ui/PanelMoney.h"

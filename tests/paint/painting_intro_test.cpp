@@ -8,7 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
 #include "paint/PanelPainting.h"
 #include "ui/GUIManager.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
@@ -188,6 +189,18 @@ TEST_F(PanelPaintingTest, BackThenDoneLeavesThePartThenFinishesPainting) {
   // Finishing starts the finish of the stage; the win panel's Done button completes it.
   EXPECT_EQ(completions, 0);
   EXPECT_FALSE(paintingManager->isComplete);
+}
+
+TEST_F(PanelPaintingTest, WithTheSwitchboardGoneDoneWarnsAndLeavesTheWinPanelHidden) {
+  ShowAndSettle();
+  scene.Destroy(&gui->object());
+  engine.Step();
+  LogCapture log;
+  Press(doneButton);
+  EXPECT_FALSE(panelObject->activeSelf());
+  EXPECT_FALSE(win->object().activeSelf());
+  EXPECT_FALSE(money->object().activeSelf());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "GUIManager not created (EnableWin)"));
 }
 
 TEST_F(PanelPaintingTest, AnUnknownModeMakesTheDoneButtonDoNothing) {

@@ -5,6 +5,7 @@
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyDropZone.h"
 #include "engine/sdk/Sdk.h"
+#include "paint/IPaintingSwitchboard.h"
 #include "paint/ModelPaintManager.h"
 #include "paint/Settings.h"
 #include "ui/GUIManager.h"
@@ -20,6 +21,7 @@ inline void ResetGameStatics() {
   Settings::self.reset();
   ModelPaintManager::self.Reset();
   GUIManager::self.Reset();
+  IPaintingSwitchboard::inUse.Reset();
   AssemblyManager::droppedPart.Reset();
   ToyDropZone::self.Reset();
   VFXPanel::self.Reset();

@@ -20,7 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
 #include "support/GameStatics.h"
 #include "ui/GUIManager.h"

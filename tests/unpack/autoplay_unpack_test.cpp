@@ -27,7 +27,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/EventSystem.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 #include "support/GameStatics.h"
 #include "unpack/ToyPartsFrame.h"
 #include "unpack/ToyPin.h"

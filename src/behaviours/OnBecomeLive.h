@@ -8,12 +8,12 @@
 // It also carries the extension flags (IOnBecomeLiveExtention). It never changes them itself:
 // an extension on the same object sets HasExtention when it is created and
 // IsExtentionsComplete when its work is done, and nothing sets either back to false.
+#include "behaviours/IOnBecomeLiveExtention.h"
 #include "core/SceneEvent.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/data/TypeDesc.h"
 #include "engine/scene/Ref.h"
-#include "flow/IOnBecomeLiveExtention.h"
 
 namespace tf {
 

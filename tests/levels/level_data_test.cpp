@@ -10,7 +10,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/loop/Engine.h"
 #include "flow/GameManager.h"
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 namespace tf {
 namespace {

@@ -1,8 +1,8 @@
-#include "flow/LiveCameraRegistration.h"
+#include "behaviours/LiveCameraRegistration.h"
 
+#include "behaviours/OnBecomeLive.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
-#include "flow/OnBecomeLive.h"
 
 namespace tf {
 

@@ -1,4 +1,4 @@
-#include "flow/LevelData.h"
+#include "levels/LevelData.h"
 
 #include <string>
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "behaviours/IOnBecomeLiveExtention.h"
+#include "behaviours/OnBecomeLive.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "flow/IOnBecomeLiveExtention.h"
-#include "flow/OnBecomeLive.h"
 
 namespace tf {
 namespace {

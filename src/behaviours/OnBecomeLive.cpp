@@ -1,4 +1,4 @@
-#include "flow/OnBecomeLive.h"
+#include "behaviours/OnBecomeLive.h"
 
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
