@@ -2,6 +2,8 @@
 // enabled-list member whose slot no longer points back at it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Assert.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/EnabledList.h"
@@ -38,8 +40,9 @@ using Members = EnabledList<Member, &Member::slot>;
 
 TEST_F(EngineInvariantDeathTest, EnabledListMemberWithABrokenSlotStops) {
   Member a, b;
-  Members::Add(a);
-  Members::Add(b);
+  Members members;
+  members.Add(a);
+  members.Add(b);
   struct Case {
     int slot;
     const char* failure;
@@ -49,14 +52,29 @@ TEST_F(EngineInvariantDeathTest, EnabledListMemberWithABrokenSlotStops) {
   };
   for (const Case& c : cases) {
     a.slot = c.slot;
-    EXPECT_DEATH(Members::Remove(a), c.failure) << "slot " << c.slot;
-    EXPECT_DEATH(Members::Add(a), c.failure) << "slot " << c.slot;
+    EXPECT_DEATH(members.Remove(a), c.failure) << "slot " << c.slot;
+    EXPECT_DEATH(members.Add(a), c.failure) << "slot " << c.slot;
   }
   a.slot = 0;
-  Members::Remove(a);
-  Members::Remove(b);
-  EXPECT_TRUE(Members::Items().empty());
+  members.Remove(a);
+  members.Remove(b);
+  EXPECT_TRUE(members.empty());
   EXPECT_EQ(b.slot, -1);
+}
+
+// A member of one list carries a slot that means nothing to another: the other list stops
+// instead of erasing its own entry at that place.
+TEST_F(EngineInvariantDeathTest, EnabledListMemberOfAnotherListStops) {
+  Member a, b, c;
+  Members mine, other;
+  mine.Add(a);
+  mine.Add(b);
+  other.Add(c);
+  EXPECT_DEATH(other.Remove(b), "enabled-list slot out of range");
+  EXPECT_DEATH(other.Remove(a), "enabled-list slot does not point back at its member");
+  other.Remove(c);
+  EXPECT_TRUE(other.empty());
+  EXPECT_EQ(mine.items(), (std::vector<Member*>{&a, &b}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Sprite;
 class Mesh;
 class MeshFilter;
 class Renderer;
+class RenderLists;
 class MeshRenderer;
 class Light;
 class ParticleSystem;

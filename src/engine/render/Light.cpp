@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/RenderLists.h"
 
 #include "engine/scene/SceneObject.h"
 
@@ -11,12 +11,8 @@ Light::~Light() {
   Unlist();
 }
 
-const std::vector<Light*>& Light::enabledLights() {
-  return EnabledList<Light, &Light::listIndex_>::Items();
-}
-
 void Light::OnEnable() {
-  EnabledList<Light, &Light::listIndex_>::Add(*this);
+  RenderLists::Of(scene()).Add(*this);
 }
 
 void Light::OnDisable() {
@@ -24,7 +20,7 @@ void Light::OnDisable() {
 }
 
 void Light::Unlist() {
-  EnabledList<Light, &Light::listIndex_>::Remove(*this);
+  if (listIndex_ >= 0) RenderLists::Of(scene()).Remove(*this);
 }
 
 LightData Light::data() const {

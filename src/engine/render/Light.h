@@ -33,12 +33,11 @@ class Light : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  // Enabled lights on active objects, of every scene, in the order they were enabled.
-  static const std::vector<Light*>& enabledLights();
 
   static void Describe(TypeBuilder<Light>& b);
 
  private:
+  friend class RenderLists;  // lists it in its scene while it is enabled
   void Unlist();
   int listIndex_ = -1;
 };

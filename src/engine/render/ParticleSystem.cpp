@@ -2,7 +2,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/RenderLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,12 +54,8 @@ ParticleSystem::~ParticleSystem() {
   Unlist();
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
-  return EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Items();
-}
-
 void ParticleSystem::OnEnable() {
-  EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Add(*this);
+  RenderLists::Of(scene()).Add(*this);
 }
 
 void ParticleSystem::OnDisable() {
@@ -67,7 +63,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Unlist() {
-  EnabledList<ParticleSystem, &ParticleSystem::listIndex_>::Remove(*this);
+  if (listIndex_ >= 0) RenderLists::Of(scene()).Remove(*this);
 }
 
 void ParticleSystem::Awake() {

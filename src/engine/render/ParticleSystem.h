@@ -115,10 +115,9 @@ class ParticleSystem : public Component {
   void OnEnable() override;
   void OnDisable() override;
   ~ParticleSystem() override;
-  // Enabled systems on active objects, of every scene.
-  static const std::vector<ParticleSystem*>& enabledSystems();
 
  private:
+  friend class RenderLists;  // lists it in its scene while it is enabled
   std::vector<ParticleSystem*> Family(bool withChildren);
   void EmitOne();
   // Particles the cap still has room for.

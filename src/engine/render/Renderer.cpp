@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/EnabledList.h"
+#include "engine/render/RenderLists.h"
 
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneObject.h"
@@ -12,12 +12,8 @@ Renderer::~Renderer() {
   Unlist();
 }
 
-const std::vector<Renderer*>& Renderer::enabledRenderers() {
-  return EnabledList<Renderer, &Renderer::listIndex_>::Items();
-}
-
 void Renderer::OnEnable() {
-  EnabledList<Renderer, &Renderer::listIndex_>::Add(*this);
+  RenderLists::Of(scene()).Add(*this);
 }
 
 void Renderer::OnDisable() {
@@ -25,7 +21,7 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::Unlist() {
-  EnabledList<Renderer, &Renderer::listIndex_>::Remove(*this);
+  if (listIndex_ >= 0) RenderLists::Of(scene()).Remove(*this);
 }
 
 const std::shared_ptr<Material>& Renderer::sharedMaterial() const {

@@ -47,12 +47,10 @@ class Renderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Enabled renderers on active objects, of every scene, in the order they were enabled.
-  static const std::vector<Renderer*>& enabledRenderers();
-
   static void Describe(TypeBuilder<Renderer>& b);
 
  private:
+  friend class RenderLists;  // lists it in its scene while it is enabled
   std::shared_ptr<Material> OwnAt(size_t i);
   void Unlist();
   // The copies this renderer made or was given; a slot whose material was replaced from

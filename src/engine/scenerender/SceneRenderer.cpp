@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Light.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderLists.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
@@ -17,7 +15,10 @@ bool Sees(uint32_t mask, const Component& c) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device)
-    : scene_(engine.scene()), device_(device), self_(std::make_shared<SceneRenderer*>(this)) {
+    : scene_(engine.scene()),
+      lists_(RenderLists::Of(scene_)),
+      device_(device),
+      self_(std::make_shared<SceneRenderer*>(this)) {
   RenderDevice::SetCurrent(&device_);
   std::weak_ptr<SceneRenderer*> weak = self_;
   engine.AddPhaseHook(FramePhase::Render, [weak] {
@@ -33,8 +34,8 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::RenderFrame() {
   device_.BeginFrame();
   lights_.clear();
-  for (const Light* l : Light::enabledLights())
-    if (&l->scene() == &scene_) lights_.push_back(l->data());
+  for (const Light* l : lists_.lights())
+    lights_.push_back(l->data());
   device_.SetLights(lights_);
 
   CollectCameraViews(scene_, views_);
@@ -57,8 +58,8 @@ void SceneRenderer::RenderView(const struct RenderView& view) {
   // its -z in view space).
   const Mat4& v = view.camera.view;
   const Vec4 depthRow{-v[0][2], -v[1][2], -v[2][2], -v[3][2]};
-  for (const Renderer* r : Renderer::enabledRenderers()) {
-    if (&r->scene() != &scene_ || !Sees(view.cullingMask, *r)) continue;
+  for (const Renderer* r : lists_.renderers()) {
+    if (!Sees(view.cullingMask, *r)) continue;
     const Material* m = r->sharedMaterial().get();
     const int queue = m ? m->renderQueue() : Shader::kQueueOpaque;
     float depth = 0.0f;
@@ -68,8 +69,8 @@ void SceneRenderer::RenderView(const struct RenderView& view) {
     }
     items_.push_back({queue, order++, depth, r, false});
   }
-  for (const ParticleSystem* p : ParticleSystem::enabledSystems()) {
-    if (&p->scene() != &scene_ || !p->material || p->particleCount() == 0) continue;
+  for (const ParticleSystem* p : lists_.particleSystems()) {
+    if (!p->material || p->particleCount() == 0) continue;
     if (!Sees(view.cullingMask, *p)) continue;
     items_.push_back({p->material->renderQueue(), order++, 0.0f, p, true});
   }

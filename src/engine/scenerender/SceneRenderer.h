@@ -59,6 +59,7 @@ class SceneRenderer {
 
  private:
   Scene& scene_;
+  const RenderLists& lists_;  // the scene's: only its own renderers, lights and particles
   RenderDevice& device_;
   UIHook ui_;
   std::shared_ptr<SceneRenderer*> self_;

@@ -14,15 +14,15 @@ void Canvas::Describe(TypeBuilder<Canvas>& b) {
 }
 
 Canvas::~Canvas() {
-  ui_registry::Remove(*this);
+  if (UiRegistry* registry = UiRegistry::Find(*this)) registry->Remove(*this);
 }
 
 void Canvas::OnEnable() {
-  ui_registry::Add(*this);
+  UiRegistry::Of(scene()).Add(*this);
 }
 
 void Canvas::OnDisable() {
-  ui_registry::Remove(*this);
+  UiRegistry::Of(scene()).Remove(*this);
 }
 
 void Canvas::Awake() {

@@ -14,15 +14,15 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& b) {
 }
 
 CanvasGroup::~CanvasGroup() {
-  ui_registry::Changed();
+  if (UiRegistry* registry = UiRegistry::Find(*this)) registry->Changed();
 }
 
 void CanvasGroup::OnEnable() {
-  ui_registry::Changed();
+  UiRegistry::Of(scene()).Changed();
 }
 
 void CanvasGroup::OnDisable() {
-  ui_registry::Changed();
+  UiRegistry::Of(scene()).Changed();
 }
 
 namespace {

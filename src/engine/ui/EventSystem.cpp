@@ -1,4 +1,4 @@
-// Sections: the live event systems; hit-testing; pointer event delivery; wiring.
+// Sections: each scene's event system; hit-testing; pointer event delivery; wiring.
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/Context.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,31 +23,42 @@
 
 namespace tf {
 
-// --- The live event systems ---
+// --- Each scene's event system ---
 
 namespace {
-std::vector<EventSystem*>& LiveSystems() {
-  static std::vector<EventSystem*> systems;
-  return systems;
+// The event system AttachUi made for a scene, kept among the scene's services. Its frame hooks
+// share it, so it lasts as long as both the scene and the engine's hooks need it.
+struct SceneEventSystem {
+  std::shared_ptr<EventSystem> system;
+};
+
+// The scene current() and IsPointerOverUi() answer for: the current context's.
+Scene* CurrentScene() {
+  return CurrentContext().scene;
 }
 }  // namespace
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene), frame_(scene.services().Get<UiFrame>()) {
-  LiveSystems().push_back(this);
-}
+EventSystem::EventSystem(Scene& scene) : scene_(scene), frame_(scene.services().Get<UiFrame>()) {}
 
-EventSystem::~EventSystem() {
-  std::erase(LiveSystems(), this);
+EventSystem::~EventSystem() = default;
+
+EventSystem* EventSystem::Of(Scene& scene) {
+  return scene.services().Get<SceneEventSystem>().system.get();
 }
 
 EventSystem* EventSystem::current() {
-  const auto& live = LiveSystems();
-  return live.empty() ? nullptr : live.back();
+  Scene* scene = CurrentScene();
+  return scene ? Of(*scene) : nullptr;
+}
+
+bool IsPointerOverUi(Scene& scene) {
+  const EventSystem* s = EventSystem::Of(scene);
+  return s && s->pointerOverUi();
 }
 
 bool IsPointerOverUi() {
-  const EventSystem* s = EventSystem::current();
-  return s && s->pointerOverUi();
+  Scene* scene = CurrentScene();
+  return scene && IsPointerOverUi(*scene);
 }
 
 // --- Hit-testing ---
@@ -240,7 +252,10 @@ std::optional<Vec2> ScreenElementCentre(const SceneObject& object) {
 
 EventSystem& AttachUi(Engine& engine) {
   InputScript::SetScreenElementFinder(&ScreenElementCentre);
-  auto system = std::make_shared<EventSystem>(engine.scene());
+  SceneEventSystem& slot = engine.scene().services().Get<SceneEventSystem>();
+  if (slot.system) return *slot.system;  // one per scene: its hooks are in already
+  slot.system = std::make_shared<EventSystem>(engine.scene());
+  std::shared_ptr<EventSystem> system = slot.system;
   const InputSystem& input = InputSystem::Of(engine);
   engine.AddPhaseHook(FramePhase::Pointer, [system, &input] { system->ProcessPointer(input); });
   engine.AddPhaseHook(FramePhase::LateUpdate, [system] { system->RunLayout(); });

@@ -41,7 +41,9 @@ class EventSystem {
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  // The most recently made event system still alive.
+  // The event system AttachUi made for the scene, or null.
+  static EventSystem* Of(Scene& scene);
+  // The one of the current context's scene (Context.h), or null.
   static EventSystem* current();
 
   // Every graphic that catches the pointer at a screen point, topmost first. Layout positions
@@ -81,11 +83,13 @@ class EventSystem {
   bool pressOnUi_ = false;
 };
 
-// Makes an event system for the engine's scene and hooks it into the Pointer and LateUpdate
-// phases. It lives as long as the engine.
+// Makes the event system of the engine's scene and hooks it into the Pointer and LateUpdate
+// phases. It lives as long as the engine. A scene has one: attaching again returns it.
 EventSystem& AttachUi(Engine& engine);
 
-// Whether a UI graphic is under the pointer this frame (false without an event system).
+// Whether a UI graphic of the scene is under the pointer this frame (false without an event
+// system); without a scene, the current context's.
+bool IsPointerOverUi(Scene& scene);
 bool IsPointerOverUi();
 
 }  // namespace tf

@@ -9,15 +9,15 @@
 namespace tf {
 
 Graphic::~Graphic() {
-  ui_registry::Changed();
+  if (UiRegistry* registry = UiRegistry::Find(*this)) registry->Changed();
 }
 
 void Graphic::OnEnable() {
-  ui_registry::Changed();
+  UiRegistry::Of(scene()).Changed();
 }
 
 void Graphic::OnDisable() {
-  ui_registry::Changed();
+  UiRegistry::Of(scene()).Changed();
 }
 
 float Graphic::EffectiveAlpha() const {

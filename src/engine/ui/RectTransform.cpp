@@ -28,15 +28,15 @@ Rect PivotRect(Vec2 pivot, Vec2 size) {
 }  // namespace
 
 RectTransform::~RectTransform() {
-  ui_registry::Remove(*this);
+  if (UiRegistry* registry = UiRegistry::Find(*this)) registry->Remove(*this);
 }
 
 void RectTransform::OnEnable() {
-  ui_registry::Add(*this);
+  UiRegistry::Of(scene()).Add(*this);
 }
 
 void RectTransform::OnDisable() {
-  ui_registry::Remove(*this);
+  UiRegistry::Of(scene()).Remove(*this);
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -69,15 +69,15 @@ void WorldText::Describe(TypeBuilder<WorldText>& b) {
 }
 
 WorldText::~WorldText() {
-  ui_registry::Remove(*this);
+  if (UiRegistry* registry = UiRegistry::Find(*this)) registry->Remove(*this);
 }
 
 void WorldText::OnEnable() {
-  ui_registry::Add(*this);
+  UiRegistry::Of(scene()).Add(*this);
 }
 
 void WorldText::OnDisable() {
-  ui_registry::Remove(*this);
+  UiRegistry::Of(scene()).Remove(*this);
 }
 
 Quat WorldText::DrawRotation(Quat cameraRotation) const {

@@ -91,8 +91,8 @@ size_t ComponentIndex(const Component& c) {
 
 // --- Rebuilding the lists ---
 
-bool UiFrame::Stale(const Scene& scene) const {
-  return scene.serial() != sceneSerial_ || ui_registry::version() != registryVersion_ ||
+bool UiFrame::Stale(Scene& scene) const {
+  return scene.serial() != sceneSerial_ || UiRegistry::Of(scene).version() != registryVersion_ ||
          scene.hierarchyVersion() != hierarchyVersion_;
 }
 
@@ -106,7 +106,8 @@ void UiFrame::Update(Scene& scene, bool raiseSizeEvents) {
 void UiFrame::Rebuild(Scene& scene) {
   ++rebuilds_;
   sceneSerial_ = scene.serial();
-  registryVersion_ = ui_registry::version();
+  const UiRegistry& registry = UiRegistry::Of(scene);
+  registryVersion_ = registry.version();
   hierarchyVersion_ = scene.hierarchyVersion();
   rects_.clear();
   graphics_.clear();
@@ -117,10 +118,10 @@ void UiFrame::Rebuild(Scene& scene) {
 
   // The objects that start an interface tree: the outermost interface object above each
   // listed rectangle and canvas (listed ones are enabled on active objects).
-  for (RectTransform* rt : ui_registry::rects())
-    if (&rt->scene() == &scene) roots_.push_back(&TopOfInterface(rt->object()));
-  for (Canvas* c : ui_registry::canvases())
-    if (&c->scene() == &scene) roots_.push_back(&TopOfInterface(c->object()));
+  for (RectTransform* rt : registry.rects())
+    roots_.push_back(&TopOfInterface(rt->object()));
+  for (Canvas* c : registry.canvases())
+    roots_.push_back(&TopOfInterface(c->object()));
   std::sort(roots_.begin(), roots_.end(), [&](const SceneObject* a, const SceneObject* b) {
     return BeforeInTree(&a->transform(), &b->transform(), scene);
   });
@@ -130,8 +131,8 @@ void UiFrame::Rebuild(Scene& scene) {
   for (uint32_t i = 0; i < canvases_.size(); ++i)
     canvases_[i].treeIndex = i;
 
-  for (const WorldText* label : ui_registry::worldTexts())
-    if (&label->scene() == &scene) labels_.push_back({label, -1});
+  for (const WorldText* label : registry.worldTexts())
+    labels_.push_back({label, -1});
   std::sort(labels_.begin(), labels_.end(), [&](const LabelEntry& a, const LabelEntry& b) {
     const Transform& ta = a.label->transform();
     const Transform& tb = b.label->transform();

@@ -80,7 +80,7 @@ class UiFrame {
   size_t rectCount() const { return rects_.size(); }
 
  private:
-  bool Stale(const Scene& scene) const;
+  bool Stale(Scene& scene) const;
   void Rebuild(Scene& scene);
   void Walk(const Transform& t, const Canvas* canvas, int parentRect, int group);
   int AppendGroups(const SceneObject& o, int above);
