@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assembly/ToyPartsAssembly.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 
@@ -63,13 +64,15 @@ bool FieldKind<Stage>::Load(const Json& j, Stage& v, LoadContext& ctx, const std
   return true;
 }
 
-Json FieldKind<Stage>::Save(Stage v, SaveContext&) {
+void FieldKind<Stage>::Save(Stage v, SaveContext&, Json& out) {
   const int32_t mask = static_cast<int32_t>(v);
-  if ((mask & ~kNamedBits) != 0) return Json(mask);  // -1 and other masks stay numbers
-  Json out = Json::array();
+  if ((mask & ~kNamedBits) != 0) {
+    out = mask;  // -1 and other masks stay numbers
+    return;
+  }
+  out = Json::array();
   for (const StageName& s : kStageNames)
     if (LevelData::HasStage(v, s.flag)) out.push_back(std::string(s.name));
-  return out;
 }
 
 }  // namespace tf

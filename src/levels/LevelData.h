@@ -48,7 +48,7 @@ constexpr LevelData::Stage operator|(LevelData::Stage a, LevelData::Stage b) {
 template <>
 struct FieldKind<LevelData::Stage> {
   static bool Load(const Json& j, LevelData::Stage& v, LoadContext& ctx, const std::string& p);
-  static Json Save(LevelData::Stage v, SaveContext& ctx);
+  static void Save(LevelData::Stage v, SaveContext& ctx, Json& out);
 };
 
 }  // namespace tf

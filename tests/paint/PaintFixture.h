@@ -13,6 +13,7 @@
 
 #include "app/Registration.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"

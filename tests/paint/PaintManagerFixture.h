@@ -24,6 +24,7 @@
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/FieldKinds.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/data/AssetStore.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"

@@ -72,7 +72,7 @@ class AssetLoaders {
 template <typename T>
 struct FieldKind<AssetRef<T>> {
   static bool Load(const Json& j, AssetRef<T>& v, LoadContext& ctx, const std::string& p);
-  static Json Save(const AssetRef<T>& v, SaveContext&);
+  static void Save(const AssetRef<T>& v, SaveContext&, Json& out);
 };
 
 }  // namespace tf

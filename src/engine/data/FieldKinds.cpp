@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/data/Json.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
 
@@ -88,6 +89,16 @@ bool LoadString(const Json& j, std::string& out, LoadContext& ctx, const std::st
   return true;
 }
 
+void SaveInteger(long long v, Json& out) {
+  out = v;
+}
+void SaveUnsigned(unsigned long long v, Json& out) {
+  out = v;
+}
+void SaveString(std::string_view v, Json& out) {
+  out = std::string(v);
+}
+
 bool LoadFloats(const Json& j, float* out, size_t count, size_t minCount, LoadContext& ctx,
                 const std::string& ptr) {
   const std::string what = minCount == count ? "an array of " + std::to_string(count) + " numbers"
@@ -103,11 +114,10 @@ bool LoadFloats(const Json& j, float* out, size_t count, size_t minCount, LoadCo
   return true;
 }
 
-Json SaveFloats(const float* v, size_t count) {
-  Json out = Json::array();
+void SaveFloats(const float* v, size_t count, Json& out) {
+  out = Json::array();
   for (size_t i = 0; i < count; ++i)
     out.push_back(FloatToJson(v[i]));
-  return out;
 }
 
 bool LoadQuat(const Json& j, Quat& out, LoadContext& ctx, const std::string& ptr, bool normalize) {
@@ -172,10 +182,81 @@ Vec3 CanonicalEuler(Quat q) {
   return e;
 }
 
-Json SaveQuat(Quat q) {
-  const Vec3 e = CanonicalEuler(q);
-  const float f[3] = {e.x, e.y, e.z};
-  return SaveFloats(f, 3);
+// --- Enumerations and flag sets ---
+
+namespace {
+bool FindEnumName(std::string_view name, const EnumName* names, size_t count, long long& out) {
+  for (size_t i = 0; i < count; ++i) {
+    if (names[i].name == name) {
+      out = names[i].value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The bit Flags<E>::Bit gives a value; values outside 0..31 have none.
+uint32_t FlagBit(long long value) {
+  return value >= 0 && value < 32 ? (1u << static_cast<uint32_t>(value)) : 0u;
+}
+}  // namespace
+
+bool LoadEnumName(const Json& j, const EnumName* names, size_t count, long long& out,
+                  LoadContext& ctx, const std::string& ptr) {
+  if (!j.is_string()) {
+    return ctx.Fail(ptr, std::string("expected a name, got ") + JsonKindName(j));
+  }
+  const std::string& name = j.get_ref<const std::string&>();
+  if (FindEnumName(name, names, count, out)) return true;
+  std::string all;
+  for (size_t i = 0; i < count; ++i) {
+    all += all.empty() ? "" : ", ";
+    all += names[i].name;
+  }
+  return ctx.Fail(ptr, "unknown name \"" + name + "\" (one of: " + all + ")");
+}
+
+bool LoadEnumFlags(const Json& j, const EnumName* names, size_t count, uint32_t& mask,
+                   LoadContext& ctx, const std::string& ptr) {
+  if (!j.is_array()) {
+    return ctx.Fail(ptr, std::string("expected an array of names, got ") + JsonKindName(j));
+  }
+  uint32_t out = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    long long value = 0;
+    if (!LoadEnumName(j[i], names, count, value, ctx, JsonChild(ptr, i))) return false;
+    out |= FlagBit(value);
+  }
+  mask = out;
+  return true;
+}
+
+void SaveEnumFlags(uint32_t mask, const EnumName* names, size_t count, Json& out) {
+  out = Json::array();
+  for (size_t i = 0; i < count; ++i)
+    if ((mask & FlagBit(names[i].value)) != 0) out.push_back(std::string(names[i].name));
+}
+
+// --- Arrays ---
+
+bool LoadArray(const Json& j, void* array, const ArrayAccess& access, LoadContext& ctx,
+               const std::string& ptr) {
+  if (!j.is_array()) return ctx.Fail(ptr, Got("an array", j));
+  access.resize(array, j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    if (!access.load(j[i], access.at(array, i), ctx, JsonChild(ptr, i))) return false;
+  }
+  return true;
+}
+
+void SaveArray(const void* array, const ArrayAccess& access, SaveContext& ctx, Json& out) {
+  out = Json::array();
+  const size_t n = access.size(array);
+  for (size_t i = 0; i < n; ++i) {
+    Json e;
+    access.save(access.constAt(array, i), ctx, e);
+    out.push_back(std::move(e));
+  }
 }
 
 // --- References ---
@@ -209,6 +290,10 @@ bool LoadComponentRef(const Json& j, bool allowTransform, Component*& out, LoadC
     return ctx.Fail(ptr, "\"" + id + "\" is an object, but the field needs a component");
   }
   return ctx.Fail(ptr, "no component with id \"" + id + "\"");
+}
+
+void SaveComponentRef(HandleId id, SaveContext& ctx, Json& out) {
+  out = ctx.ComponentId(id);
 }
 
 bool FailWrongComponent(const Component& c, std::string_view wanted, LoadContext& ctx,
@@ -289,8 +374,8 @@ bool LoadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadCo
   return true;
 }
 
-Json SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& ctx) {
-  Json out = Json::array();
+void SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& ctx, Json& out) {
+  out = Json::array();
   for (const PersistentCall& c : calls) {
     Json e = Json::object();
     e["target"] = ctx.ComponentId(c.target);
@@ -307,7 +392,6 @@ Json SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& 
         c.arg);
     out.push_back(std::move(e));
   }
-  return out;
 }
 
 void CopyPersistentCalls(const std::vector<PersistentCall>& src, std::vector<PersistentCall>& dst,
@@ -317,4 +401,112 @@ void CopyPersistentCalls(const std::vector<PersistentCall>& src, std::vector<Per
     c.target = ctx.Remap(c.target);
 }
 
+// --- Files a field names ---
+
+bool LoadAssetField(const Json& j, std::type_index type, std::shared_ptr<const void>& asset,
+                    std::string& path, LoadContext& ctx, const std::string& ptr) {
+  if (j.is_null()) {
+    asset.reset();
+    path.clear();
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+    return ctx.Fail(ptr, "expected {\"asset\": \"<path>\"} or null");
+  }
+  const std::string& p = j["asset"].get_ref<const std::string&>();
+  asset = ctx.LoadAsset(p, type, JsonChild(ptr, "asset"));
+  if (!asset) return false;
+  path = p;
+  return true;
+}
+
+bool LoadRecordField(const Json& j, std::type_index type, std::shared_ptr<const void>& record,
+                     LoadContext& ctx, const std::string& ptr) {
+  if (j.is_null()) {
+    record.reset();
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || !j.contains("record") || !j["record"].is_string()) {
+    return ctx.Fail(ptr, "expected {\"record\": \"<path>\"} or null");
+  }
+  record =
+      ctx.LoadRecord(j["record"].get_ref<const std::string&>(), type, JsonChild(ptr, "record"));
+  return record != nullptr;
+}
+
+void SaveFileField(const char* key, const std::string& path, Json& out) {
+  if (path.empty()) {
+    out = nullptr;
+    return;
+  }
+  out = Json::object();
+  out[key] = path;
+}
+
 }  // namespace tf::detail
+
+namespace tf {
+
+// --- The kinds of plain types ---
+
+bool FieldKind<bool>::Load(const Json& j, bool& v, LoadContext& ctx, const std::string& p) {
+  return detail::LoadBool(j, v, ctx, p);
+}
+void FieldKind<bool>::Save(bool v, SaveContext&, Json& out) {
+  out = v;
+}
+
+bool FieldKind<float>::Load(const Json& j, float& v, LoadContext& ctx, const std::string& p) {
+  return detail::LoadFloat(j, v, ctx, p);
+}
+void FieldKind<float>::Save(float v, SaveContext&, Json& out) {
+  out = FloatToJson(v);
+}
+
+bool FieldKind<double>::Load(const Json& j, double& v, LoadContext& ctx, const std::string& p) {
+  return detail::LoadDouble(j, v, ctx, p);
+}
+void FieldKind<double>::Save(double v, SaveContext&, Json& out) {
+  out = DoubleToJson(v);
+}
+
+bool FieldKind<std::string>::Load(const Json& j, std::string& v, LoadContext& ctx,
+                                  const std::string& p) {
+  return detail::LoadString(j, v, ctx, p);
+}
+void FieldKind<std::string>::Save(const std::string& v, SaveContext&, Json& out) {
+  out = v;
+}
+
+bool FieldKind<Quat>::Load(const Json& j, Quat& v, LoadContext& ctx, const std::string& p) {
+  return detail::LoadQuat(j, v, ctx, p);
+}
+void FieldKind<Quat>::Save(Quat v, SaveContext&, Json& out) {
+  const Vec3 e = detail::CanonicalEuler(v);
+  const float f[3] = {e.x, e.y, e.z};
+  detail::SaveFloats(f, 3, out);
+}
+
+bool FieldKind<Color>::Load(const Json& j, Color& v, LoadContext& ctx, const std::string& p) {
+  float f[4] = {v.r, v.g, v.b, 1.0f};
+  if (!detail::LoadFloats(j, f, 4, 3, ctx, p)) return false;
+  v = Color{f[0], f[1], f[2], f[3]};
+  return true;
+}
+void FieldKind<Color>::Save(Color v, SaveContext&, Json& out) {
+  const float f[4] = {v.r, v.g, v.b, v.a};
+  detail::SaveFloats(f, 4, out);
+}
+
+bool FieldKind<Ref<SceneObject>>::Load(const Json& j, Ref<SceneObject>& v, LoadContext& ctx,
+                                       const std::string& p) {
+  HandleId id;
+  if (!detail::LoadObjectRef(j, id, ctx, p)) return false;
+  v = Ref<SceneObject>::FromId(id);
+  return true;
+}
+void FieldKind<Ref<SceneObject>>::Save(const Ref<SceneObject>& v, SaveContext& ctx, Json& out) {
+  out = ctx.ObjectId(v.id());
+}
+
+}  // namespace tf

@@ -5,9 +5,20 @@
 // The value types of templates, data records and assets have their own light headers
 // (TemplateRef.h, RecordRef.h, AssetRef.h); the kinds of the last two are written here, the
 // template kind in TemplateRef.cpp.
+//
+// Nothing here touches a JSON value: the kinds of plain types are defined in FieldKinds.cpp,
+// and the templates (integers, vectors, enums, arrays, records, references, assets) hand the
+// value to a function there that knows only the shape of the kind (a table of names, a way to
+// reach an array's elements, a type's id), so no JSON code is compiled where a type is described.
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "core/Color.h"
@@ -32,17 +43,79 @@ bool LoadInteger(const Json& j, long long lo, long long hi, long long& out, Load
 bool LoadDouble(const Json& j, double& out, LoadContext& ctx, const std::string& ptr);
 bool LoadFloat(const Json& j, float& out, LoadContext& ctx, const std::string& ptr);
 bool LoadString(const Json& j, std::string& out, LoadContext& ctx, const std::string& ptr);
+void SaveInteger(long long v, Json& out);
+void SaveUnsigned(unsigned long long v, Json& out);
+void SaveString(std::string_view v, Json& out);
 // An array of minCount..count numbers into out (entries past what the array gives keep theirs).
 bool LoadFloats(const Json& j, float* out, size_t count, size_t minCount, LoadContext& ctx,
                 const std::string& ptr);
-Json SaveFloats(const float* v, size_t count);
+void SaveFloats(const float* v, size_t count, Json& out);
 // Normalised unless asked not to (a transform normalises what it is given itself).
 bool LoadQuat(const Json& j, Quat& out, LoadContext& ctx, const std::string& ptr,
               bool normalize = true);
-Json SaveQuat(Quat q);
 // Euler angles as they are written: 1e-3 degree steps in [0, 360), chosen so that reading them
 // back gives a rotation that saves to the same angles again.
 Vec3 CanonicalEuler(Quat q);
+
+// Enumerations by name: the names of an enum type with their values.
+struct EnumName {
+  long long value;
+  std::string_view name;
+};
+bool LoadEnumName(const Json& j, const EnumName* names, size_t count, long long& out,
+                  LoadContext& ctx, const std::string& ptr);
+// A flag set: bit (1 << value) per flag named.
+bool LoadEnumFlags(const Json& j, const EnumName* names, size_t count, uint32_t& mask,
+                   LoadContext& ctx, const std::string& ptr);
+void SaveEnumFlags(uint32_t mask, const EnumName* names, size_t count, Json& out);
+
+template <NamedEnum E>
+struct EnumNameTable {
+  static constexpr size_t kCount = std::size(EnumNames<E>::entries);
+  static constexpr std::array<EnumName, kCount> kNames = [] {
+    std::array<EnumName, kCount> names{};
+    for (size_t i = 0; i < kCount; ++i) {
+      names[i] = {static_cast<long long>(EnumNames<E>::entries[i].value),
+                  EnumNames<E>::entries[i].name};
+    }
+    return names;
+  }();
+};
+
+// One element of an array, loaded or saved through its own kind.
+using LoadElementFn = bool (*)(const Json& j, void* element, LoadContext& ctx,
+                               const std::string& ptr);
+using SaveElementFn = void (*)(const void* element, SaveContext& ctx, Json& out);
+template <typename M>
+bool LoadElement(const Json& j, void* element, LoadContext& ctx, const std::string& ptr) {
+  return FieldKind<M>::Load(j, *static_cast<M*>(element), ctx, ptr);
+}
+template <typename M>
+void SaveElement(const void* element, SaveContext& ctx, Json& out) {
+  FieldKind<M>::Save(*static_cast<const M*>(element), ctx, out);
+}
+// How the array code reaches a std::vector it does not know the type of.
+struct ArrayAccess {
+  size_t (*size)(const void* array);
+  void (*resize)(void* array, size_t n);
+  void* (*at)(void* array, size_t i);
+  const void* (*constAt)(const void* array, size_t i);
+  LoadElementFn load;
+  SaveElementFn save;
+};
+template <typename V>
+constexpr ArrayAccess kVectorAccess = {
+    [](const void* a) { return static_cast<const V*>(a)->size(); },
+    [](void* a, size_t n) { static_cast<V*>(a)->resize(n); },
+    [](void* a, size_t i) -> void* { return &(*static_cast<V*>(a))[i]; },
+    [](const void* a, size_t i) -> const void* { return &(*static_cast<const V*>(a))[i]; },
+    &LoadElement<typename V::value_type>,
+    &SaveElement<typename V::value_type>,
+};
+// Loads j's elements into array (resized to j's size); array is left partly loaded on failure.
+bool LoadArray(const Json& j, void* array, const ArrayAccess& access, LoadContext& ctx,
+               const std::string& ptr);
+void SaveArray(const void* array, const ArrayAccess& access, SaveContext& ctx, Json& out);
 
 // Scene references: the target of an id, checked against the kind the field wants.
 bool LoadObjectRef(const Json& j, HandleId& out, LoadContext& ctx, const std::string& ptr);
@@ -51,12 +124,21 @@ bool LoadComponentRef(const Json& j, bool allowTransform, Component*& out, LoadC
                       const std::string& ptr);
 bool FailWrongComponent(const Component& c, std::string_view wanted, LoadContext& ctx,
                         const std::string& ptr);
+void SaveComponentRef(HandleId id, SaveContext& ctx, Json& out);
 
 bool LoadPersistentCalls(const Json& j, std::vector<PersistentCall>& out, LoadContext& ctx,
                          const std::string& ptr);
-Json SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& ctx);
+void SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& ctx, Json& out);
 void CopyPersistentCalls(const std::vector<PersistentCall>& src, std::vector<PersistentCall>& dst,
                          const CopyContext& ctx);
+
+// Files a field names: {key: "<path>"} or null. Loading gives a null asset or record (and
+// true) for a JSON null; saving an empty path writes null.
+bool LoadAssetField(const Json& j, std::type_index type, std::shared_ptr<const void>& asset,
+                    std::string& path, LoadContext& ctx, const std::string& ptr);
+bool LoadRecordField(const Json& j, std::type_index type, std::shared_ptr<const void>& record,
+                     LoadContext& ctx, const std::string& ptr);
+void SaveFileField(const char* key, const std::string& path, Json& out);
 
 // The registered scene-data name of component type U; looked up late so this header does not
 // need the registry.
@@ -67,14 +149,20 @@ std::string RegisteredComponentName() {
 }
 }  // namespace detail
 
-// --- Numbers, text and truth values ---
+// One value as its kind writes it, for code that has the JSON library (engine/data/Json.h).
+template <typename M, typename J = Json>
+J FieldToJson(const M& v, SaveContext& ctx) {
+  J out;
+  FieldKind<M>::Save(v, ctx, out);
+  return out;
+}
+
+// --- Numbers, text and truth values (FieldKinds.cpp) ---
 
 template <>
 struct FieldKind<bool> {
-  static bool Load(const Json& j, bool& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadBool(j, v, ctx, p);
-  }
-  static Json Save(bool v, SaveContext&) { return Json(v); }
+  static bool Load(const Json& j, bool& v, LoadContext& ctx, const std::string& p);
+  static void Save(bool v, SaveContext& ctx, Json& out);
 };
 
 template <typename I>
@@ -90,31 +178,31 @@ requires(std::is_integral_v<I> && !std::is_same_v<I, bool> &&
     v = static_cast<I>(out);
     return true;
   }
-  static Json Save(I v, SaveContext&) { return Json(v); }
+  static void Save(I v, SaveContext&, Json& out) {
+    if constexpr (std::is_unsigned_v<I>) {
+      detail::SaveUnsigned(v, out);
+    } else {
+      detail::SaveInteger(v, out);
+    }
+  }
 };
 
 template <>
 struct FieldKind<float> {
-  static bool Load(const Json& j, float& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadFloat(j, v, ctx, p);
-  }
-  static Json Save(float v, SaveContext&) { return FloatToJson(v); }
+  static bool Load(const Json& j, float& v, LoadContext& ctx, const std::string& p);
+  static void Save(float v, SaveContext& ctx, Json& out);
 };
 
 template <>
 struct FieldKind<double> {
-  static bool Load(const Json& j, double& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadDouble(j, v, ctx, p);
-  }
-  static Json Save(double v, SaveContext&) { return DoubleToJson(v); }
+  static bool Load(const Json& j, double& v, LoadContext& ctx, const std::string& p);
+  static void Save(double v, SaveContext& ctx, Json& out);
 };
 
 template <>
 struct FieldKind<std::string> {
-  static bool Load(const Json& j, std::string& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadString(j, v, ctx, p);
-  }
-  static Json Save(const std::string& v, SaveContext&) { return Json(v); }
+  static bool Load(const Json& j, std::string& v, LoadContext& ctx, const std::string& p);
+  static void Save(const std::string& v, SaveContext& ctx, Json& out);
 };
 
 // --- Vectors ([x, y, z]), rotations (Euler degrees [x, y, z] or {"x","y","z","w"}) and colours
@@ -132,82 +220,55 @@ struct FieldKind<glm::vec<N, float, glm::defaultp>> {
       v[i] = f[i];
     return true;
   }
-  static Json Save(const V& v, SaveContext&) {
+  static void Save(const V& v, SaveContext&, Json& out) {
     float f[N];
     for (glm::length_t i = 0; i < N; ++i)
       f[i] = v[i];
-    return detail::SaveFloats(f, N);
+    detail::SaveFloats(f, N, out);
   }
 };
 
 template <>
 struct FieldKind<Quat> {
-  static bool Load(const Json& j, Quat& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadQuat(j, v, ctx, p);
-  }
-  static Json Save(Quat v, SaveContext&) { return detail::SaveQuat(v); }
+  static bool Load(const Json& j, Quat& v, LoadContext& ctx, const std::string& p);
+  static void Save(Quat v, SaveContext& ctx, Json& out);
 };
 
 template <>
 struct FieldKind<Color> {
-  static bool Load(const Json& j, Color& v, LoadContext& ctx, const std::string& p) {
-    float f[4] = {v.r, v.g, v.b, 1.0f};
-    if (!detail::LoadFloats(j, f, 4, 3, ctx, p)) return false;
-    v = Color{f[0], f[1], f[2], f[3]};
-    return true;
-  }
-  static Json Save(Color v, SaveContext&) {
-    const float f[4] = {v.r, v.g, v.b, v.a};
-    return detail::SaveFloats(f, 4);
-  }
+  static bool Load(const Json& j, Color& v, LoadContext& ctx, const std::string& p);
+  static void Save(Color v, SaveContext& ctx, Json& out);
 };
 
 // --- Enumerations ("Name") and flag sets (["A", "B"]) ---
 
-namespace detail {
-template <NamedEnum E>
-bool LoadEnum(const Json& j, E& v, LoadContext& ctx, const std::string& p) {
-  if (!j.is_string()) {
-    return ctx.Fail(p, std::string("expected a name, got ") + JsonKindName(j));
-  }
-  if (EnumFromName(j.get_ref<const std::string&>(), v)) return true;
-  std::string names;
-  for (const auto& e : EnumNames<E>::entries) {
-    names += names.empty() ? "" : ", ";
-    names += e.name;
-  }
-  return ctx.Fail(p, "unknown name \"" + j.get<std::string>() + "\" (one of: " + names + ")");
-}
-}  // namespace detail
-
 template <NamedEnum E>
 struct FieldKind<E> {
+  using Names = detail::EnumNameTable<E>;
   static bool Load(const Json& j, E& v, LoadContext& ctx, const std::string& p) {
-    return detail::LoadEnum(j, v, ctx, p);
+    long long value = 0;
+    if (!detail::LoadEnumName(j, Names::kNames.data(), Names::kCount, value, ctx, p)) {
+      return false;
+    }
+    v = static_cast<E>(value);
+    return true;
   }
-  static Json Save(E v, SaveContext&) { return Json(std::string(EnumToName(v))); }
+  static void Save(E v, SaveContext&, Json& out) { detail::SaveString(EnumToName(v), out); }
 };
 
 template <NamedEnum E>
 struct FieldKind<Flags<E>> {
+  using Names = detail::EnumNameTable<E>;
   static bool Load(const Json& j, Flags<E>& v, LoadContext& ctx, const std::string& p) {
-    if (!j.is_array()) {
-      return ctx.Fail(p, std::string("expected an array of names, got ") + JsonKindName(j));
+    uint32_t mask = 0;
+    if (!detail::LoadEnumFlags(j, Names::kNames.data(), Names::kCount, mask, ctx, p)) {
+      return false;
     }
-    Flags<E> out;
-    for (size_t i = 0; i < j.size(); ++i) {
-      E e{};
-      if (!detail::LoadEnum(j[i], e, ctx, JsonChild(p, i))) return false;
-      out.Set(e);
-    }
-    v = out;
+    v.mask = mask;
     return true;
   }
-  static Json Save(Flags<E> v, SaveContext&) {
-    Json out = Json::array();
-    for (const auto& e : EnumNames<E>::entries)
-      if (v.Has(e.value)) out.push_back(std::string(e.name));
-    return out;
+  static void Save(Flags<E> v, SaveContext&, Json& out) {
+    detail::SaveEnumFlags(v.mask, Names::kNames.data(), Names::kCount, out);
   }
 };
 
@@ -215,20 +276,15 @@ struct FieldKind<Flags<E>> {
 
 template <typename T, typename A>
 struct FieldKind<std::vector<T, A>> {
-  static bool Load(const Json& j, std::vector<T, A>& v, LoadContext& ctx, const std::string& p) {
-    if (!j.is_array()) return ctx.Fail(p, std::string("expected an array, got ") + JsonKindName(j));
-    std::vector<T, A> out(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!FieldKind<T>::Load(j[i], out[i], ctx, JsonChild(p, i))) return false;
-    }
+  using V = std::vector<T, A>;
+  static bool Load(const Json& j, V& v, LoadContext& ctx, const std::string& p) {
+    V out;
+    if (!detail::LoadArray(j, &out, detail::kVectorAccess<V>, ctx, p)) return false;
     v = std::move(out);
     return true;
   }
-  static Json Save(const std::vector<T, A>& v, SaveContext& ctx) {
-    Json out = Json::array();
-    for (const T& e : v)
-      out.push_back(FieldKind<T>::Save(e, ctx));
-    return out;
+  static void Save(const V& v, SaveContext& ctx, Json& out) {
+    detail::SaveArray(&v, detail::kVectorAccess<V>, ctx, out);
   }
 };
 
@@ -260,8 +316,8 @@ struct FieldKind<T> {
   static bool Load(const Json& j, T& v, LoadContext& ctx, const std::string& p) {
     return ValueRecordDesc<T>().LoadFields(&v, j, ctx, p);
   }
-  static Json Save(const T& v, SaveContext& ctx) {
-    return ValueRecordDesc<T>().SaveFields(&v, ctx);
+  static void Save(const T& v, SaveContext& ctx, Json& out) {
+    ValueRecordDesc<T>().SaveFields(&v, ctx, out);
   }
 };
 
@@ -276,13 +332,8 @@ struct FieldCopy<T> {
 
 template <>
 struct FieldKind<Ref<SceneObject>> {
-  static bool Load(const Json& j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& p) {
-    HandleId id;
-    if (!detail::LoadObjectRef(j, id, ctx, p)) return false;
-    v = Ref<SceneObject>::FromId(id);
-    return true;
-  }
-  static Json Save(const Ref<SceneObject>& v, SaveContext& ctx) { return ctx.ObjectId(v.id()); }
+  static bool Load(const Json& j, Ref<SceneObject>& v, LoadContext& ctx, const std::string& p);
+  static void Save(const Ref<SceneObject>& v, SaveContext& ctx, Json& out);
 };
 
 template <typename U>
@@ -304,7 +355,9 @@ struct FieldKind<Ref<U>> {
     v = Ref<U>::FromId(c->handle());
     return true;
   }
-  static Json Save(const Ref<U>& v, SaveContext& ctx) { return ctx.ComponentId(v.id()); }
+  static void Save(const Ref<U>& v, SaveContext& ctx, Json& out) {
+    detail::SaveComponentRef(v.id(), ctx, out);
+  }
 };
 
 template <typename T>
@@ -322,8 +375,8 @@ struct FieldKind<SceneEvent<Args...>> {
   static bool Load(const Json& j, SceneEvent<Args...>& v, LoadContext& ctx, const std::string& p) {
     return detail::LoadPersistentCalls(j, v.persistent, ctx, p);
   }
-  static Json Save(const SceneEvent<Args...>& v, SaveContext& ctx) {
-    return detail::SavePersistentCalls(v.persistent, ctx);
+  static void Save(const SceneEvent<Args...>& v, SaveContext& ctx, Json& out) {
+    detail::SavePersistentCalls(v.persistent, ctx, out);
   }
 };
 
@@ -340,75 +393,44 @@ struct FieldCopy<SceneEvent<Args...>> {
 template <typename T>
 bool FieldKind<AssetRef<T>>::Load(const Json& j, AssetRef<T>& v, LoadContext& ctx,
                                   const std::string& p) {
-  if (j.is_null()) {
-    v = {};
-    return true;
-  }
-  if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
-    return ctx.Fail(p, "expected {\"asset\": \"<path>\"} or null");
-  }
-  const std::string& path = j["asset"].get_ref<const std::string&>();
-  std::shared_ptr<const void> a = ctx.LoadAsset(path, typeid(T), JsonChild(p, "asset"));
-  if (!a) return false;
-  v = AssetRef<T>(std::static_pointer_cast<const T>(a), path);
+  std::shared_ptr<const void> asset;
+  std::string path;
+  if (!detail::LoadAssetField(j, typeid(T), asset, path, ctx, p)) return false;
+  v = asset ? AssetRef<T>(std::static_pointer_cast<const T>(asset), std::move(path))
+            : AssetRef<T>();
   return true;
 }
 template <typename T>
-Json FieldKind<AssetRef<T>>::Save(const AssetRef<T>& v, SaveContext&) {
-  if (!v || v.path().empty()) return Json(nullptr);
-  Json out = Json::object();
-  out["asset"] = v.path();
-  return out;
+void FieldKind<AssetRef<T>>::Save(const AssetRef<T>& v, SaveContext&, Json& out) {
+  detail::SaveFileField("asset", v ? v.path() : std::string(), out);
 }
 
 // --- Data records in their own files: {"record": "<path>"} or null (RecordRef.h) ---
 
 template <ValueRecord T>
 RecordType& RecordRegistry::Register(std::string name) {
-  RecordType& t = byType_[typeid(T)];
-  t.name = std::move(name);
-  t.type = typeid(T);
-  t.load = [](const Json& fields, LoadContext& ctx,
-              const std::string& pointer) -> std::shared_ptr<void> {
-    std::shared_ptr<void> record =
-        detail::AdoptRecord(new T(), [](void* p) { delete static_cast<T*>(p); });
-    if (!ValueRecordDesc<T>().LoadFields(record.get(), fields, ctx, pointer)) return nullptr;
-    return record;
+  std::shared_ptr<void> (*make)() = [] {
+    return detail::AdoptRecord(new T(), [](void* p) { delete static_cast<T*>(p); });
   };
-  t.save = [](const void* record, SaveContext& ctx) {
-    return ValueRecordDesc<T>().SaveFields(record, ctx);
-  };
+  void (*validate)(void*) = nullptr;
   if constexpr (HasRecordValidation<T>) {
-    t.validate = [](void* record) { static_cast<T*>(record)->OnValidate(); };
-  } else {
-    t.validate = nullptr;
+    validate = [](void* record) { static_cast<T*>(record)->OnValidate(); };
   }
-  return t;
+  return Register(std::move(name), typeid(T), &ValueRecordDesc<T>, make, validate);
 }
 
 template <ValueRecord T>
 bool FieldKind<std::shared_ptr<const T>>::Load(const Json& j, std::shared_ptr<const T>& v,
                                                LoadContext& ctx, const std::string& p) {
-  if (j.is_null()) {
-    v.reset();
-    return true;
-  }
-  if (!j.is_object() || j.size() != 1 || !j.contains("record") || !j["record"].is_string()) {
-    return ctx.Fail(p, "expected {\"record\": \"<path>\"} or null");
-  }
-  std::shared_ptr<const void> r =
-      ctx.LoadRecord(j["record"].get_ref<const std::string&>(), typeid(T), JsonChild(p, "record"));
-  if (!r) return false;
-  v = std::static_pointer_cast<const T>(r);
+  std::shared_ptr<const void> record;
+  if (!detail::LoadRecordField(j, typeid(T), record, ctx, p)) return false;
+  v = std::static_pointer_cast<const T>(record);
   return true;
 }
 template <ValueRecord T>
-Json FieldKind<std::shared_ptr<const T>>::Save(const std::shared_ptr<const T>& v, SaveContext&) {
-  const std::string path = v ? RecordPathOf(v.get()) : std::string();
-  if (path.empty()) return Json(nullptr);
-  Json out = Json::object();
-  out["record"] = path;
-  return out;
+void FieldKind<std::shared_ptr<const T>>::Save(const std::shared_ptr<const T>& v, SaveContext&,
+                                               Json& out) {
+  detail::SaveFileField("record", v ? RecordPathOf(v.get()) : std::string(), out);
 }
 
 }  // namespace tf

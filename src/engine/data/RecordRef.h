@@ -59,6 +59,11 @@ class RecordRegistry {
   std::vector<std::string> Names() const;
 
  private:
+  // What Register<T> knows of T: its description, a new default record, its OnValidate (or
+  // null). Loading and saving are set up in Records.cpp, where the JSON library is.
+  RecordType& Register(std::string name, std::type_index type, const TypeDesc& (*desc)(),
+                       std::shared_ptr<void> (*make)(), void (*validate)(void* record));
+
   std::unordered_map<std::type_index, RecordType> byType_;
 };
 
@@ -83,7 +88,7 @@ template <ValueRecord T>
 struct FieldKind<std::shared_ptr<const T>> {
   static bool Load(const Json& j, std::shared_ptr<const T>& v, LoadContext& ctx,
                    const std::string& p);
-  static Json Save(const std::shared_ptr<const T>& v, SaveContext&);
+  static void Save(const std::shared_ptr<const T>& v, SaveContext&, Json& out);
 };
 
 template <ValueRecord T>

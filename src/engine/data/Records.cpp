@@ -8,6 +8,7 @@
 #include "engine/data/DataContext.h"
 #include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
+#include "engine/data/TypeDesc.h"
 
 namespace tf {
 
@@ -116,6 +117,23 @@ const RecordType* RecordRegistry::Find(std::string_view name) const {
 const RecordType* RecordRegistry::Find(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : &it->second;
+}
+
+RecordType& RecordRegistry::Register(std::string name, std::type_index type,
+                                     const TypeDesc& (*desc)(), std::shared_ptr<void> (*make)(),
+                                     void (*validate)(void* record)) {
+  RecordType& t = byType_[type];
+  t.name = std::move(name);
+  t.type = type;
+  t.load = [desc, make](const Json& fields, LoadContext& ctx,
+                        const std::string& pointer) -> std::shared_ptr<void> {
+    std::shared_ptr<void> record = make();
+    if (!desc().LoadFields(record.get(), fields, ctx, pointer)) return nullptr;
+    return record;
+  };
+  t.save = [desc](const void* record, SaveContext& ctx) { return desc().SaveFields(record, ctx); };
+  t.validate = validate;
+  return t;
 }
 
 std::vector<std::string> RecordRegistry::Names() const {

@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "engine/data/FieldKinds.h"
+#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/scene/Layers.h"
@@ -170,9 +171,9 @@ std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObjec
     if (parent && saved.count(&parent->object()))
       oj["parent"] = ids.ObjectId(parent->object().handle());
     const Transform& t = o.transform();
-    oj["position"] = FieldKind<Vec3>::Save(t.localPosition(), ids);
-    oj["rotation"] = FieldKind<Quat>::Save(t.localRotation(), ids);
-    oj["scale"] = FieldKind<Vec3>::Save(t.localScale(), ids);
+    FieldKind<Vec3>::Save(t.localPosition(), ids, oj["position"]);
+    FieldKind<Quat>::Save(t.localRotation(), ids, oj["rotation"]);
+    FieldKind<Vec3>::Save(t.localScale(), ids, oj["scale"]);
     Json comps = Json::array();
     for (const auto& c : o.components()) {
       if (&*c == &o.transform()) continue;
@@ -184,7 +185,7 @@ std::string SaveSceneText(const Scene& scene, const std::vector<const SceneObjec
       cj["type"] = c->type().name;
       cj["id"] = ids.ComponentId(c->handle());
       cj["enabled"] = c->enabled();
-      cj["fields"] = c->type().desc.SaveFields(dynamic_cast<const void*>(c.get()), ids);
+      c->type().desc.SaveFields(dynamic_cast<const void*>(c.get()), ids, cj["fields"]);
       comps.push_back(std::move(cj));
     }
     oj["components"] = std::move(comps);

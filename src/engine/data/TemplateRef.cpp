@@ -1,5 +1,6 @@
 #include "engine/data/TemplateRef.h"
 
+#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeBuilder.h"
 
@@ -44,8 +45,8 @@ bool FieldKind<TemplateRef>::Load(const Json& j, TemplateRef& v, LoadContext& ct
   return true;
 }
 
-Json FieldKind<TemplateRef>::Save(const TemplateRef& v, SaveContext& ctx) {
-  return ctx.TemplateOf(v.root.id());
+void FieldKind<TemplateRef>::Save(const TemplateRef& v, SaveContext& ctx, Json& out) {
+  out = ctx.TemplateOf(v.root.id());
 }
 
 }  // namespace tf

@@ -23,7 +23,7 @@ struct TemplateRef {
 template <>
 struct FieldKind<TemplateRef> {
   static bool Load(const Json& j, TemplateRef& v, LoadContext& ctx, const std::string& p);
-  static Json Save(const TemplateRef& v, SaveContext& ctx);
+  static void Save(const TemplateRef& v, SaveContext& ctx, Json& out);
 };
 
 }  // namespace tf

@@ -2,6 +2,8 @@
 // What a type's Describe needs: the definitions of TypeBuilder's Field and Op, the default
 // copy, and every field kind (engine/data/FieldKinds.h). Included by the .cpp files that write
 // a description, never by a component's header (engine/data/TypeDesc.h is the light half).
+// The JSON library stays out: a field kind here only passes JSON values by reference to the
+// data layer's .cpp files, which read and write them (engine/data/Json.h).
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -9,7 +11,7 @@
 
 #include "core/SceneEvent.h"
 #include "engine/data/DataContext.h"
-#include "engine/data/Json.h"
+#include "engine/data/JsonFwd.h"
 #include "engine/data/TypeDesc.h"
 
 namespace tf {
@@ -22,17 +24,20 @@ struct FieldCopy {
 };
 
 // Loading and saving one field's value: Load(json, value, ctx, pointer) -> bool and
-// Save(value, ctx) -> Json. Specialised in engine/data/FieldKinds.h for every supported kind.
+// Save(value, ctx, json&), which writes the value into the JSON it is given. Specialised in
+// engine/data/FieldKinds.h for every supported kind. A kind whose work needs the JSON library
+// declares its functions in its header and defines them in a .cpp that includes
+// engine/data/Json.h, so describing a type never compiles JSON code.
 // A member of a type with no kind (a mesh made by code, say) is copied on instancing but is
 // not part of scene data: the file may not set it and saving leaves it out.
 template <typename M, typename>
 struct FieldKind {};
 
 template <typename M>
-concept HasFieldKind = requires(const Json& j, M& m, const M& cm, LoadContext& lc, SaveContext& sc,
-                                const std::string& p) {
+concept HasFieldKind = requires(const Json& j, Json& out, M& m, const M& cm, LoadContext& lc,
+                                SaveContext& sc, const std::string& p) {
   { FieldKind<M>::Load(j, m, lc, p) } -> std::same_as<bool>;
-  { FieldKind<M>::Save(cm, sc) } -> std::same_as<Json>;
+  { FieldKind<M>::Save(cm, sc, out) } -> std::same_as<void>;
 };
 
 namespace detail {
@@ -78,8 +83,8 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
     f.load = [member](void* self, const Json& in, LoadContext& ctx, const std::string& pointer) {
       return FieldKind<M>::Load(in, Self(self)->*member, ctx, pointer);
     };
-    f.save = [member](const void* self, SaveContext& ctx) {
-      return FieldKind<M>::Save(Self(self)->*member, ctx);
+    f.save = [member](const void* self, SaveContext& ctx, Json& out) {
+      FieldKind<M>::Save(Self(self)->*member, ctx, out);
     };
   }
   desc_.fields.push_back(std::move(f));

@@ -23,10 +23,15 @@ bool TypeDesc::LoadFields(void* self, const Json& in, LoadContext& ctx,
 }
 
 Json TypeDesc::SaveFields(const void* self, SaveContext& ctx) const {
-  Json out = Json::object();
-  for (const FieldDesc& f : fields)
-    if (f.save) out[f.name] = f.save(self, ctx);
+  Json out;
+  SaveFields(self, ctx, out);
   return out;
+}
+
+void TypeDesc::SaveFields(const void* self, SaveContext& ctx, Json& out) const {
+  out = Json::object();
+  for (const FieldDesc& f : fields)
+    if (f.save) f.save(self, ctx, out[f.name]);
 }
 
 }  // namespace tf

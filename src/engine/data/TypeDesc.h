@@ -1,7 +1,8 @@
 #pragma once
 // The description of a component's or data record's fields, written once per type. A type
 // declares its description in its header and writes it in its .cpp, which includes
-// engine/data/TypeBuilder.h (the field kinds and JSON):
+// engine/data/TypeBuilder.h (the field kinds, which reach the JSON library only through the data
+// layer's .cpp files):
 //
 //   static void Describe(TypeBuilder<RotateTo>& b);   // RotateTo.h
 //
@@ -34,10 +35,12 @@ struct FieldDesc {
   // Copies the field from one instance to another, remapping references.
   std::function<void(const void* src, void* dst, const CopyContext&)> copy;
   // Reads the field from scene data; false (with the failure on ctx) when the value is wrong.
-  // Both are empty for a field that is copied but never written in scene data.
+  // Saving writes the field's value into out. Both are empty for a field that is copied but
+  // never written in scene data. Neither needs the JSON library where a type is described:
+  // values only pass by reference.
   std::function<bool(void* self, const Json& in, LoadContext& ctx, const std::string& pointer)>
       load;
-  std::function<Json(const void* self, SaveContext& ctx)> save;
+  std::function<void(const void* self, SaveContext& ctx, Json& out)> save;
 };
 
 // The constant argument kind an operation takes from scene data.
@@ -71,11 +74,13 @@ struct TypeDesc {
   // Reads a {"field": value} object; fields it does not list keep their values.
   bool LoadFields(void* self, const Json& in, LoadContext& ctx, const std::string& pointer) const;
   Json SaveFields(const void* self, SaveContext& ctx) const;
+  // The same {"field": value} object written into out.
+  void SaveFields(const void* self, SaveContext& ctx, Json& out) const;
 };
 
 // Copying one field's value, with references remapped; loading and saving it. Defined in
-// engine/data/TypeBuilder.h; declared here so a type's header can specialise them for its own
-// member types (declaring the members, defining them in its .cpp).
+// engine/data/TypeBuilder.h and engine/data/FieldKinds.h; declared here so a type's header can
+// specialise them for its own member types (declaring the members, defining them in its .cpp).
 template <typename M, typename = void>
 struct FieldCopy;
 template <typename M, typename = void>

@@ -1,5 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/Primitives.h"
 
@@ -41,19 +42,17 @@ bool FieldKind<std::shared_ptr<Mesh>>::Load(const Json& j, std::shared_ptr<Mesh>
                   "expected a primitive name, {\"primitive\": name}, {\"asset\": path} or null");
 }
 
-Json FieldKind<std::shared_ptr<Mesh>>::Save(const std::shared_ptr<Mesh>& v, SaveContext&) {
-  if (!v) return Json(nullptr);
-  if (Primitives::Find(v->name) == v) {
-    Json out = Json::object();
+void FieldKind<std::shared_ptr<Mesh>>::Save(const std::shared_ptr<Mesh>& v, SaveContext&,
+                                            Json& out) {
+  if (v && Primitives::Find(v->name) == v) {
+    out = Json::object();
     out["primitive"] = v->name;
-    return out;
-  }
-  if (!v->sourcePath.empty()) {
-    Json out = Json::object();
+  } else if (v && !v->sourcePath.empty()) {
+    out = Json::object();
     out["asset"] = v->sourcePath;
-    return out;
+  } else {
+    out = nullptr;  // none, or made in code: nothing in the data can name it
   }
-  return Json(nullptr);  // made in code: nothing in the data can name it
 }
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& b) {

@@ -18,7 +18,7 @@ template <>
 struct FieldKind<std::shared_ptr<Mesh>> {
   static bool Load(const Json& j, std::shared_ptr<Mesh>& v, LoadContext& ctx,
                    const std::string& pointer);
-  static Json Save(const std::shared_ptr<Mesh>& v, SaveContext& ctx);
+  static void Save(const std::shared_ptr<Mesh>& v, SaveContext& ctx, Json& out);
 };
 
 class MeshFilter : public Component {

@@ -7,6 +7,7 @@
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 
 namespace tf {
@@ -261,20 +262,22 @@ bool FieldKind<std::shared_ptr<T>>::Load(const Json& j, std::shared_ptr<T>& v, L
   return true;
 }
 template <detail::RenderAsset T>
-Json FieldKind<std::shared_ptr<T>>::Save(const std::shared_ptr<T>& v, SaveContext& ctx) {
+void FieldKind<std::shared_ptr<T>>::Save(const std::shared_ptr<T>& v, SaveContext& ctx, Json& out) {
   if constexpr (std::is_same_v<T, Material>) {
     // A material made in code from a shader file is written as its own material of that
     // shader; the values set on it are not kept.
     if (v && v->assetPath.empty() && v->shader() && !v->shader()->path().empty()) {
-      Json out = Json::object();
-      out["shader"] = FieldKind<std::shared_ptr<Shader>>::Save(v->shader(), ctx);
-      return out;
+      out = Json::object();
+      FieldKind<std::shared_ptr<Shader>>::Save(v->shader(), ctx, out["shader"]);
+      return;
     }
   }
-  if (!v || detail::AssetPathOf(*v).empty()) return Json(nullptr);
-  Json out = Json::object();
+  if (!v || detail::AssetPathOf(*v).empty()) {
+    out = nullptr;
+    return;
+  }
+  out = Json::object();
   out["asset"] = detail::AssetPathOf(*v);
-  return out;
 }
 
 template struct FieldKind<std::shared_ptr<Shader>>;

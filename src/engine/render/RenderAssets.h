@@ -61,7 +61,7 @@ inline const std::string& AssetPathOf(const Sprite& s) {
 template <detail::RenderAsset T>
 struct FieldKind<std::shared_ptr<T>> {
   static bool Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx, const std::string& p);
-  static Json Save(const std::shared_ptr<T>& v, SaveContext&);
+  static void Save(const std::shared_ptr<T>& v, SaveContext&, Json& out);
 };
 
 }  // namespace tf

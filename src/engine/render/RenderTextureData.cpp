@@ -1,5 +1,6 @@
 #include "engine/render/RenderTextureData.h"
 
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 
 namespace tf {
@@ -47,15 +48,18 @@ bool FieldKind<std::shared_ptr<RenderTexture>>::Load(const Json& j,
   return true;
 }
 
-Json FieldKind<std::shared_ptr<RenderTexture>>::Save(const std::shared_ptr<RenderTexture>& v,
-                                                     SaveContext& ctx) {
-  if (!v) return Json(nullptr);
+void FieldKind<std::shared_ptr<RenderTexture>>::Save(const std::shared_ptr<RenderTexture>& v,
+                                                     SaveContext& ctx, Json& out) {
+  if (!v) {
+    out = nullptr;
+    return;
+  }
   RenderTextureTemplate t;
   t.name = v->name;
   t.filterMode = v->filterMode;
   t.wrapMode = v->wrapMode;
   t.descriptor = v->descriptor();
-  return FieldKind<RenderTextureTemplate>::Save(t, ctx);
+  FieldKind<RenderTextureTemplate>::Save(t, ctx, out);
 }
 
 }  // namespace tf

@@ -36,7 +36,7 @@ template <>
 struct FieldKind<std::shared_ptr<RenderTexture>> {
   static bool Load(const Json& j, std::shared_ptr<RenderTexture>& v, LoadContext& ctx,
                    const std::string& p);
-  static Json Save(const std::shared_ptr<RenderTexture>& v, SaveContext& ctx);
+  static void Save(const std::shared_ptr<RenderTexture>& v, SaveContext& ctx, Json& out);
 };
 
 }  // namespace tf

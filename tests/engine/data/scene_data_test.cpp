@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/data/AssetRef.h"
+#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"

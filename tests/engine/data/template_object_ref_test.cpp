@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"

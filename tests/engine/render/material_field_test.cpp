@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 
@@ -48,8 +49,9 @@ TEST(MaterialField, AMaterialMadeFromAShaderFileIsSavedAsAMaterialOfThatShader) 
   p.name = "_Progress";
   p.type = ShaderPropertyType::Float;
   const auto inCode = Shader::Create("Test/InCode", {p}, Shader::kQueueTransparent);
-  EXPECT_TRUE(Field::Save(Material::Create(inCode), save).is_null()) << "no file to name";
-  EXPECT_TRUE(Field::Save(nullptr, save).is_null());
+  EXPECT_TRUE(FieldToJson<std::shared_ptr<Material>>(Material::Create(inCode), save).is_null())
+      << "no file to name";
+  EXPECT_TRUE(FieldToJson<std::shared_ptr<Material>>(nullptr, save).is_null());
 
   const auto fromFile =
       Shader::FromJson(R"({"name": "Test/FromFile", "vertex": "ui.vert", "fragment": "ui.frag"})",
@@ -57,11 +59,12 @@ TEST(MaterialField, AMaterialMadeFromAShaderFileIsSavedAsAMaterialOfThatShader) 
   ASSERT_NE(fromFile, nullptr);
   const auto own = Material::Create(fromFile);
   own->SetFloat("_Progress", 0.5f);  // values set in code are not written
-  EXPECT_EQ(Field::Save(own, save),
+  EXPECT_EQ(FieldToJson<std::shared_ptr<Material>>(own, save),
             Json::parse(R"({"shader": {"asset": "shaders/from_file.json"}})"));
   // A material read from its own file is saved by that file's name.
   own->assetPath = "materials/own.json";
-  EXPECT_EQ(Field::Save(own, save), Json::parse(R"({"asset": "materials/own.json"})"));
+  EXPECT_EQ(FieldToJson<std::shared_ptr<Material>>(own, save),
+            Json::parse(R"({"asset": "materials/own.json"})"));
 }
 
 }  // namespace

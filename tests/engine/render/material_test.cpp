@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/FieldKinds.h"
+#include "engine/data/Json.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"

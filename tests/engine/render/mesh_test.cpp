@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
@@ -199,7 +200,7 @@ TEST(MeshTest, MeshFieldsInSceneData) {
     std::shared_ptr<Mesh> m = Primitives::Box();
     ASSERT_TRUE(FieldKind<std::shared_ptr<Mesh>>::Load(c.in, m, ctx, "/objects/0/mesh"));
     EXPECT_EQ(m, c.expected);
-    EXPECT_EQ(FieldKind<std::shared_ptr<Mesh>>::Save(m, save), c.saved);
+    EXPECT_EQ(FieldToJson<std::shared_ptr<Mesh>>(m, save), c.saved);
   }
 
   const Json bad[] = {Json("teapot"), Json(3), Json::parse(R"({"primitive": 1})")};
@@ -211,7 +212,7 @@ TEST(MeshTest, MeshFieldsInSceneData) {
     EXPECT_NE(ctx.error().find("/objects/0/mesh"), std::string::npos) << ctx.error();
   }
   // A mesh made in code has no name in scene data.
-  EXPECT_EQ(FieldKind<std::shared_ptr<Mesh>>::Save(Primitives::MakeBox(), save), Json(nullptr));
+  EXPECT_EQ(FieldToJson<std::shared_ptr<Mesh>>(Primitives::MakeBox(), save), Json(nullptr));
 }
 
 }  // namespace

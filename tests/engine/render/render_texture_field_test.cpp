@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderTextureData.h"
 
@@ -44,18 +45,18 @@ TEST(RenderTextureField, TemplateKeepsEveryFormatFieldAndSavesBackTheSame) {
   EXPECT_FALSE(t->IsCreated());
 
   NoIds save;
-  const Json saved = Field::Save(t, save);
+  const Json saved = FieldToJson<std::shared_ptr<RenderTexture>>(t, save);
   std::shared_ptr<RenderTexture> again;
   ASSERT_TRUE(Field::Load(saved, again, ctx, "/fields/buffer")) << ctx.error();
   EXPECT_EQ(again->descriptor(), d);
-  EXPECT_EQ(Field::Save(again, save), saved);
+  EXPECT_EQ(FieldToJson<std::shared_ptr<RenderTexture>>(again, save), saved);
 
   // Left-out fields keep the defaults; null is no texture.
   ASSERT_TRUE(Field::Load(Json::parse(R"({"descriptor": {"width": 64}})"), t, ctx, "/b"));
   EXPECT_EQ(t->descriptor(), RenderTextureDescriptor(64, 256));
   ASSERT_TRUE(Field::Load(Json(nullptr), t, ctx, "/b"));
   EXPECT_EQ(t, nullptr);
-  EXPECT_TRUE(Field::Save(nullptr, save).is_null());
+  EXPECT_TRUE(FieldToJson<std::shared_ptr<RenderTexture>>(nullptr, save).is_null());
 }
 
 TEST(RenderTextureField, WhatCannotBeATextureIsRefusedWithItsPlace) {

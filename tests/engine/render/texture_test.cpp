@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
+#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"
@@ -100,9 +101,8 @@ TEST(RenderAssetsTest, ShaderAndTextureFieldsLoadFromSceneDataAndSaveBack) {
     Json ComponentId(HandleId) override { return nullptr; }
     Json TemplateOf(HandleId) override { return nullptr; }
   } save;
-  EXPECT_EQ(FieldKind<std::shared_ptr<Texture>>::Save(tex, save)["asset"], "textures/quad2x2.png");
-  EXPECT_EQ(FieldKind<std::shared_ptr<Shader>>::Save(shader, save)["asset"],
-            "shaders/outline.json");
+  EXPECT_EQ(FieldToJson<std::shared_ptr<Texture>>(tex, save)["asset"], "textures/quad2x2.png");
+  EXPECT_EQ(FieldToJson<std::shared_ptr<Shader>>(shader, save)["asset"], "shaders/outline.json");
 
   std::shared_ptr<Shader> bad;
   StoreContext failing;
