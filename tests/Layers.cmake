@@ -56,3 +56,70 @@ tf_layer_blind(tf_unpack assembly/ToyPartsAssembly.h)
 tf_layer_blind(tf_vfx unpack/ToyPartsFrame.h)
 tf_layer_blind(tf_vfx ui/PanelWin.h)
 tf_layer_blind(tf_game app/game/GameRunner.h)
+
+# Describing a type compiles no JSON code: a description using every field kind, compiled with
+# just the scene layer's headers, must build without the JSON library being read at all (the
+# field kinds pass JSON values by reference to the data layer's .cpp files).
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/layers/describe_without_json.cpp)
+file(WRITE ${probe} [=[
+#include "engine/data/TypeBuilder.h"
+#ifdef INCLUDE_NLOHMANN_JSON_HPP_
+#error describing a type reads the JSON library
+#endif
+namespace tf {
+enum class ProbeMood { Calm, Happy };
+template <>
+struct EnumNames<ProbeMood> {
+  static constexpr EnumEntry<ProbeMood> entries[] = {{ProbeMood::Calm, "Calm"}};
+};
+struct ProbePose {
+  Vec3 offset{0.0f};
+  static void Describe(TypeBuilder<ProbePose>& b) { b.Field("offset", &ProbePose::offset); }
+};
+struct ProbeAsset {};
+struct ProbeKinds : Component {
+  bool flag = false;
+  int count = 0;
+  unsigned long long big = 0;
+  float speed = 0.0f;
+  double precise = 0.0;
+  std::string label;
+  Vec2 v2{0.0f};
+  Vec4 v4{0.0f};
+  Quat rot;
+  Color tint;
+  ProbeMood mood = ProbeMood::Calm;
+  Flags<ProbeMood> moods;
+  std::vector<ProbePose> poses;
+  Ref<SceneObject> target;
+  Ref<ProbeKinds> other;
+  SceneEvent<> onFire;
+  TemplateRef prefab;
+  RecordRef<ProbePose> record;
+  AssetRef<ProbeAsset> asset;
+  void Fire(int) {}
+  static void Describe(TypeBuilder<ProbeKinds>& b) {
+    b.Field("flag", &ProbeKinds::flag).Field("count", &ProbeKinds::count).Range(0, 9);
+    b.Field("big", &ProbeKinds::big).Field("speed", &ProbeKinds::speed);
+    b.Field("precise", &ProbeKinds::precise).Field("label", &ProbeKinds::label);
+    b.Field("v2", &ProbeKinds::v2).Field("v4", &ProbeKinds::v4).Field("rot", &ProbeKinds::rot);
+    b.Field("tint", &ProbeKinds::tint).Field("mood", &ProbeKinds::mood);
+    b.Field("moods", &ProbeKinds::moods).Field("poses", &ProbeKinds::poses);
+    b.Field("target", &ProbeKinds::target).Field("other", &ProbeKinds::other);
+    b.Field("onFire", &ProbeKinds::onFire).Field("prefab", &ProbeKinds::prefab);
+    b.Field("record", &ProbeKinds::record).Field("asset", &ProbeKinds::asset);
+    b.Op("Fire", &ProbeKinds::Fire);
+  }
+};
+void ProbeRegister() {
+  ComponentRegistry::Get().Register<ProbeKinds>("ProbeKinds");
+  RecordRegistry::Get().Register<ProbePose>("ProbePose");
+}
+}  // namespace tf
+]=])
+set(dirs "$<TARGET_PROPERTY:tf_scene,INTERFACE_INCLUDE_DIRECTORIES>"
+         "$<TARGET_PROPERTY:tf_core,INTERFACE_INCLUDE_DIRECTORIES>")
+add_test(NAME EngineLayering.DescribingATypeLeavesOutTheJsonLibrary
+         COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wall -Wextra -Werror
+                 "-I$<JOIN:${dirs},;-I>" ${probe}
+         COMMAND_EXPAND_LISTS)

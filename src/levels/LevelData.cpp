@@ -1,9 +1,9 @@
 #include "levels/LevelData.h"
 
+#include <iterator>
 #include <string>
 
 #include "assembly/ToyPartsAssembly.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 
@@ -12,13 +12,9 @@ namespace tf {
 namespace {
 using Stage = LevelData::Stage;
 
-struct StageName {
-  Stage flag;
-  const char* name;
-};
-constexpr StageName kStageNames[] = {
-    {Stage::Unpack, "Unpack"}, {Stage::Assemble, "Assemble"}, {Stage::Paint, "Paint"}};
-constexpr int32_t kNamedBits = 1 | 2 | 4;
+constexpr detail::MaskBitName kStageNames[] = {{static_cast<uint32_t>(Stage::Unpack), "Unpack"},
+                                               {static_cast<uint32_t>(Stage::Assemble), "Assemble"},
+                                               {static_cast<uint32_t>(Stage::Paint), "Paint"}};
 }  // namespace
 
 void LevelData::Describe(TypeBuilder<LevelData>& b) {
@@ -34,45 +30,16 @@ void LevelData::Describe(TypeBuilder<LevelData>& b) {
 }
 
 bool FieldKind<Stage>::Load(const Json& j, Stage& v, LoadContext& ctx, const std::string& p) {
-  if (j.is_number_integer()) {
-    int32_t mask = 0;
-    if (!FieldKind<int32_t>::Load(j, mask, ctx, p)) return false;
-    v = static_cast<Stage>(mask);
-    return true;
-  }
-  if (!j.is_array()) {
-    return ctx.Fail(
-        p, std::string("expected an array of stage names or an integer, got ") + JsonKindName(j));
-  }
   int32_t mask = 0;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const Json& e = j[i];
-    const StageName* found = nullptr;
-    if (e.is_string()) {
-      for (const StageName& s : kStageNames)
-        if (e.get_ref<const std::string&>() == s.name) found = &s;
-    }
-    if (!found) {
-      return ctx.Fail(
-          JsonChild(p, i),
-          "expected one of the stage names Unpack, Assemble, Paint, got " +
-              (e.is_string() ? "\"" + e.get<std::string>() + "\"" : std::string(JsonKindName(e))));
-    }
-    mask |= static_cast<int32_t>(found->flag);
+  if (!detail::LoadNamedMask(j, kStageNames, std::size(kStageNames), "stage", mask, ctx, p)) {
+    return false;
   }
   v = static_cast<Stage>(mask);
   return true;
 }
 
 void FieldKind<Stage>::Save(Stage v, SaveContext&, Json& out) {
-  const int32_t mask = static_cast<int32_t>(v);
-  if ((mask & ~kNamedBits) != 0) {
-    out = mask;  // -1 and other masks stay numbers
-    return;
-  }
-  out = Json::array();
-  for (const StageName& s : kStageNames)
-    if (LevelData::HasStage(v, s.flag)) out.push_back(std::string(s.name));
+  detail::SaveNamedMask(static_cast<int32_t>(v), kStageNames, std::size(kStageNames), out);
 }
 
 }  // namespace tf

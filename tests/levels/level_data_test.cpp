@@ -1,5 +1,6 @@
 // Level records as a designer writes them: the stage flags by name or as a mask, every stage
-// when the flags are left out, and a clear refusal for a misspelt stage.
+// when the flags are left out, a clear refusal for a misspelt stage, and the flags written back
+// the way they are read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/Registration.h"
+#include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/loop/Engine.h"
 #include "flow/GameManager.h"
@@ -83,6 +85,55 @@ TEST_F(LevelDataTest, MisspeltStageIsRefusedNamingTheFileAndThePlace) {
   EXPECT_NE(r.error.find("levels/bad.json"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("/stages/1"), std::string::npos) << r.error;
   EXPECT_NE(r.error.find("Paintt"), std::string::npos) << r.error;
+}
+
+TEST_F(LevelDataTest, EachBadStagesValueGetsItsOwnMessage) {
+  struct Case {
+    const char* stages;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"(["Unpack", "Paintt"])",
+       "/fields/stages/1: expected one of the stage names Unpack, Assemble, Paint, got "
+       "\"Paintt\""},
+      {R"([4])",
+       "/fields/stages/0: expected one of the stage names Unpack, Assemble, Paint, got a "
+       "number"},
+      {R"("Paint")",
+       "/fields/stages: expected an array of stage names or an integer, got a string"},
+      {R"(1.5)", "/fields/stages: expected an array of stage names or an integer, got a number"},
+      {R"(4294967296)", "/fields/stages: integer out of range"},
+  };
+  for (const Case& c : cases) {
+    Write("levels/bad.json", Record(std::string(R"({"stages": )") + c.stages + "}"));
+    AssetStore assets(root);
+    const LoadResult r = LoadSceneText(engine.scene(), assets,
+                                       SceneWith(R"({"record": "levels/bad.json"})"), "bad.json");
+    ASSERT_FALSE(r) << c.stages;
+    EXPECT_EQ(r.error, std::string("levels/bad.json: ") + c.error) << c.stages;
+  }
+}
+
+TEST_F(LevelDataTest, StagesAreWrittenByNameUnlessABitHasNone) {
+  const RecordType* type = RecordRegistry::Get().Find("LevelData");
+  ASSERT_NE(type, nullptr);
+  struct Case {
+    int32_t stages;
+    const char* written;
+  };
+  const Case cases[] = {
+      {1 | 4, R"("stages": ["Unpack", "Paint"])"},
+      {2, R"("stages": ["Assemble"])"},
+      {0, R"("stages": [])"},
+      {-1, R"("stages": -1)"},
+      {8 | 1, R"("stages": 9)"},
+  };
+  for (const Case& c : cases) {
+    LevelData level;
+    level.stages = static_cast<Stage>(c.stages);
+    const std::string text = SaveRecordText(*type, &level);
+    EXPECT_NE(text.find(c.written), std::string::npos) << text;
+  }
 }
 
 }  // namespace

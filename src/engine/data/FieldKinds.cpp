@@ -237,6 +237,59 @@ void SaveEnumFlags(uint32_t mask, const EnumName* names, size_t count, Json& out
     if ((mask & FlagBit(names[i].value)) != 0) out.push_back(std::string(names[i].name));
 }
 
+bool LoadNamedMask(const Json& j, const MaskBitName* names, size_t count, std::string_view noun,
+                   int32_t& mask, LoadContext& ctx, const std::string& ptr) {
+  if (j.is_number_integer()) {
+    long long v = 0;
+    if (!LoadInteger(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v,
+                     ctx, ptr))
+      return false;
+    mask = static_cast<int32_t>(v);
+    return true;
+  }
+  if (!j.is_array()) {
+    return ctx.Fail(ptr, "expected an array of " + std::string(noun) +
+                             " names or an integer, got " + JsonKindName(j));
+  }
+  uint32_t out = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const Json& e = j[i];
+    const MaskBitName* found = nullptr;
+    if (e.is_string()) {
+      for (size_t n = 0; n < count; ++n)
+        if (e.get_ref<const std::string&>() == names[n].name) found = &names[n];
+    }
+    if (!found) {
+      std::string all;
+      for (size_t n = 0; n < count; ++n) {
+        all += all.empty() ? "" : ", ";
+        all += names[n].name;
+      }
+      return ctx.Fail(
+          JsonChild(ptr, i),
+          "expected one of the " + std::string(noun) + " names " + all + ", got " +
+              (e.is_string() ? "\"" + e.get<std::string>() + "\"" : std::string(JsonKindName(e))));
+    }
+    out |= found->bit;
+  }
+  mask = static_cast<int32_t>(out);
+  return true;
+}
+
+void SaveNamedMask(int32_t mask, const MaskBitName* names, size_t count, Json& out) {
+  uint32_t named = 0;
+  for (size_t n = 0; n < count; ++n)
+    named |= names[n].bit;
+  const auto bits = static_cast<uint32_t>(mask);
+  if ((bits & ~named) != 0) {
+    out = mask;
+    return;
+  }
+  out = Json::array();
+  for (size_t n = 0; n < count; ++n)
+    if ((bits & names[n].bit) != 0) out.push_back(std::string(names[n].name));
+}
+
 // --- Arrays ---
 
 bool LoadArray(const Json& j, void* array, const ArrayAccess& access, LoadContext& ctx,

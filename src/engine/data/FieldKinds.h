@@ -82,6 +82,18 @@ struct EnumNameTable {
   }();
 };
 
+// Masks whose bits have names (a level's stages, say): an array of the names, or the integer
+// mask itself so that masks with bits no name covers (-1: everything) can be written too. The
+// noun names the bits in messages ("expected an array of stage names or an integer").
+struct MaskBitName {
+  uint32_t bit;
+  std::string_view name;
+};
+bool LoadNamedMask(const Json& j, const MaskBitName* names, size_t count, std::string_view noun,
+                   int32_t& mask, LoadContext& ctx, const std::string& ptr);
+// The names when every set bit has one, the number otherwise.
+void SaveNamedMask(int32_t mask, const MaskBitName* names, size_t count, Json& out);
+
 // One element of an array, loaded or saved through its own kind.
 using LoadElementFn = bool (*)(const Json& j, void* element, LoadContext& ctx,
                                const std::string& ptr);

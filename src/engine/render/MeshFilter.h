@@ -14,6 +14,7 @@
 
 namespace tf {
 
+// Defined in MeshField.cpp.
 template <>
 struct FieldKind<std::shared_ptr<Mesh>> {
   static bool Load(const Json& j, std::shared_ptr<Mesh>& v, LoadContext& ctx,

@@ -28,6 +28,23 @@ struct ErrOther : Component {};
 
 struct ErrNote {};
 
+enum class ErrMood { Calm, Happy };
+enum class ErrStage { Unpack, Paint };
+}  // namespace
+
+template <>
+struct EnumNames<ErrMood> {
+  static constexpr EnumEntry<ErrMood> entries[] = {{ErrMood::Calm, "Calm"},
+                                                   {ErrMood::Happy, "Happy"}};
+};
+template <>
+struct EnumNames<ErrStage> {
+  static constexpr EnumEntry<ErrStage> entries[] = {{ErrStage::Unpack, "Unpack"},
+                                                    {ErrStage::Paint, "Paint"}};
+};
+
+namespace {
+
 struct ErrRecord {
   int value = 0;
   static void Describe(TypeBuilder<ErrRecord>& b) { b.Field("value", &ErrRecord::value); }
@@ -46,6 +63,9 @@ struct ErrMover : Component {
   TemplateRef prefab;
   RecordRef<ErrRecord> record;
   AssetRef<ErrNote> note;
+  ErrMood mood = ErrMood::Calm;
+  Flags<ErrStage> stages;
+  std::vector<int> counts;
   void Awake() override { ++gAwakes; }
   static void Describe(TypeBuilder<ErrMover>& b) {
     b.Field("speed", &ErrMover::speed)
@@ -56,7 +76,10 @@ struct ErrMover : Component {
         .Field("onDone", &ErrMover::onDone)
         .Field("prefab", &ErrMover::prefab)
         .Field("record", &ErrMover::record)
-        .Field("note", &ErrMover::note);
+        .Field("note", &ErrMover::note)
+        .Field("mood", &ErrMover::mood)
+        .Field("stages", &ErrMover::stages)
+        .Field("counts", &ErrMover::counts);
   }
 };
 
@@ -178,6 +201,23 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
       {WithFields(R"({"note": "notes/hello.txt"})"),
        "scenes/bad.json: /objects/0/components/0/fields/note: expected {\"asset\": \"<path>\"} "
        "or null"},
+      {WithFields(R"({"mood": 1})"),
+       "scenes/bad.json: /objects/0/components/0/fields/mood: expected a name, got a number"},
+      {WithFields(R"({"mood": "Grumpy"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/mood: unknown name \"Grumpy\" (one of: "
+       "Calm, Happy)"},
+      {WithFields(R"({"stages": "Paint"})"),
+       "scenes/bad.json: /objects/0/components/0/fields/stages: expected an array of names, got a "
+       "string"},
+      {WithFields(R"({"stages": ["Paint", "Pain"]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/stages/1: unknown name \"Pain\" (one "
+       "of: Unpack, Paint)"},
+      {WithFields(R"({"counts": {"a": 1}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/counts: expected an array, got an "
+       "object"},
+      {WithFields(R"({"counts": [1, 2, "3"]})"),
+       "scenes/bad.json: /objects/0/components/0/fields/counts/2: expected a whole number, got a "
+       "string"},
       {R"({"objects": [{"id": "a"}, {"id": "a"}]})",
        "scenes/bad.json: /objects/1/id: duplicate id \"a\""},
       {R"({"objects": [{"id": "a", "components": [{"type": "ErrOther", "id": "a"}]}]})",
