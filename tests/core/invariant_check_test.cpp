@@ -4,6 +4,7 @@
 
 #include "core/Assert.h"
 #include "core/Handle.h"
+#include "support/InvariantDeathTest.h"
 
 namespace tf {
 namespace {
@@ -16,13 +17,7 @@ TEST(InvariantCheck, ConditionIsEvaluatedOnlyInCheckedBuilds) {
   EXPECT_EQ(evaluations, kChecksOn ? 1 : 0);
 }
 
-class InvariantCheckDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!kChecksOn) GTEST_SKIP() << "invariant checks are compiled out of this build";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-};
+using InvariantCheckDeathTest = InvariantDeathTest;
 
 TEST_F(InvariantCheckDeathTest, FailureNamesThePlaceTheMessageAndTheCondition) {
   [[maybe_unused]] const int slots = 2;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "paint/ModelPaintManager.h"
 #include "paint/PanelPainting.h"
+#include "support/SwitchboardTest.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "ui/PanelWin.h"
@@ -28,7 +29,6 @@
 namespace tf {
 namespace {
 
-using K = PointerEvent::Kind;
 using Mode = PanelPainting::DoneMode;
 
 constexpr Vec2 kResetTarget{-400, 250};
@@ -37,49 +37,20 @@ constexpr Vec2 kDoneTarget{400, 250};
 constexpr Vec2 kDoneStart{700, 250};
 constexpr Color kResetColor{0.9f, 0.5f, 0.2f, 0.8f};
 
-EngineConfig Delta(double d) {
-  EngineConfig c;
-  c.fixedFrameDelta = d;
-  return c;
-}
-
-class PanelPaintingTest : public ::testing::Test {
+class PanelPaintingTest : public SwitchboardTest {
  protected:
-  explicit PanelPaintingTest(double delta = 1.0 / 60.0) : engine(Delta(delta)) {
-    AttachInput(engine);
-    GUIManager::self.Reset();
-    PanelMoney::self.Reset();
-    ModelPaintManager::self.Reset();
-    Build();
-  }
-  ~PanelPaintingTest() override {
-    GUIManager::self.Reset();
-    PanelMoney::self.Reset();
-    ModelPaintManager::self.Reset();
-  }
+  explicit PanelPaintingTest(double delta = 1.0 / 60.0) : SwitchboardTest(delta) { Build(); }
 
   Button* MakeButton(const std::string& name, Vec2 target) {
-    SceneObject* o = CreateUiObject(scene, name, &panelObject->transform());
-    auto* rt = o->GetComponent<RectTransform>();
-    rt->sizeDelta = {180, 72};
-    rt->SetAnchoredPosition(target);
-    o->AddComponent<Image>()->color = kResetColor;
-    auto* button = o->AddComponent<Button>();
-    button->transition = ButtonTransition::None;
+    Button* button = CreateButton(*panelObject, name, {180, 72}, target);
+    button->GetComponent<Image>()->color = kResetColor;
     return button;
   }
 
   // The switchboard with the painting, win and money panels, and the painting manager; the
   // painting panel hidden, as the scene starts, with its done label one level down.
   void Build() {
-    Canvas* canvas = CreateCanvas(scene, "Canvas");
-    Transform* root = &canvas->transform();
-    paintingManager = scene.CreateObject("Painting")->AddComponent<ModelPaintManager>();
-    paintingManager->onComplete.AddListener([this] { ++completions; });
-    panelObject = CreateUiObject(scene, "Panel Painting", root);
-    panelObject->GetComponent<RectTransform>()->anchorMin = {0, 0};
-    panelObject->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    panelObject->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    panelObject = CreatePanel("Panel Painting");
     resetButton = MakeButton("Reset Button", kResetTarget);
     doneButton = MakeButton("Done Button", kDoneTarget);
     SceneObject* face = CreateUiObject(scene, "Done Face", &doneButton->transform());
@@ -91,14 +62,10 @@ class PanelPaintingTest : public ::testing::Test {
     panel->reset = {resetButton, kResetStart};
     panel->done = {doneButton, kDoneStart};
 
-    win = CreateUiObject(scene, "Panel Win", root)->AddComponent<PanelWin>();
+    win = CreateUiObject(scene, "Panel Win", &canvas->transform())->AddComponent<PanelWin>();
     win->object().SetActive(false);
-    money = CreateUiObject(scene, "Panel Money", root)->AddComponent<PanelMoney>();
-    money->object().SetActive(false);
-    gui = scene.CreateObject("GUI")->AddComponent<GUIManager>();
-    gui->panelPainting = panel;
-    gui->panelWin = win;
-    gui->panelMoney = money;
+    money = CreateMoneyPanel();
+    CreateSwitchboard(panel, win, money);
     engine.Step();
   }
 
@@ -111,22 +78,7 @@ class PanelPaintingTest : public ::testing::Test {
     GUIManager::EnablePainting(true);
     engine.Run(120);
   }
-  void Feed(K kind, Vec2 p) {
-    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
-  }
-  // A tap on a button: pressed in one frame, released in the next (the click lands there).
-  void Press(Button* button) {
-    const Vec3 p = button->transform().position();
-    Feed(K::Down, {p.x, p.y});
-    engine.Step();
-    Feed(K::Up, {p.x, p.y});
-    engine.Step();
-  }
 
-  Engine engine;
-  Scene& scene = engine.scene();
-  EventSystem& ui = AttachUi(engine);
-  ModelPaintManager* paintingManager = nullptr;
   SceneObject* panelObject = nullptr;
   PanelPainting* panel = nullptr;
   Button* resetButton = nullptr;
@@ -134,8 +86,6 @@ class PanelPaintingTest : public ::testing::Test {
   Text* label = nullptr;
   PanelWin* win = nullptr;
   PanelMoney* money = nullptr;
-  GUIManager* gui = nullptr;
-  int completions = 0;
 };
 
 TEST_F(PanelPaintingTest, StartsInModeDoneWithTheLabelAsSceneDataWroteIt) {

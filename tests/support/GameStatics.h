@@ -9,6 +9,7 @@
 #include "paint/ModelPaintManager.h"
 #include "paint/Settings.h"
 #include "ui/GUIManager.h"
+#include "ui/PanelMoney.h"
 #include "vfx/VFXFullscreen.h"
 #include "vfx/VFXLight.h"
 #include "vfx/VFXLights.h"
@@ -22,6 +23,7 @@ inline void ResetGameStatics() {
   ModelPaintManager::self.Reset();
   GUIManager::self.Reset();
   IPaintingSwitchboard::inUse.Reset();
+  PanelMoney::self.Reset();
   AssemblyManager::droppedPart.Reset();
   ToyDropZone::self.Reset();
   VFXPanel::self.Reset();

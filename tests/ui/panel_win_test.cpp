@@ -23,6 +23,7 @@
 #include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
 #include "support/GameStatics.h"
+#include "support/SwitchboardTest.h"
 #include "ui/GUIManager.h"
 #include "ui/PanelMoney.h"
 #include "ui/PanelWin.h"
@@ -32,18 +33,10 @@
 namespace tf {
 namespace {
 
-using K = PointerEvent::Kind;
-
 constexpr Vec2 kReplayRest{-150, -200};
 constexpr Vec2 kReplayStart{-150, -500};
 constexpr Vec2 kDoneRest{150, -200};
 constexpr Vec2 kDoneStart{450, -200};
-
-EngineConfig Delta(double d) {
-  EngineConfig c;
-  c.fixedFrameDelta = d;
-  return c;
-}
 
 std::shared_ptr<Shader> BurstShader() {
   std::vector<ShaderProperty> props;
@@ -62,44 +55,21 @@ std::shared_ptr<Shader> BurstShader() {
 
 // At a frame delta of 0.1 s: the wait ends in frame 5 after showing, the buttons slide in
 // frames 5 to 7 and are home in frame 8, where the stars and the burst start.
-class PanelWinTest : public ::testing::Test {
+class PanelWinTest : public SwitchboardTest {
  protected:
-  PanelWinTest() : engine(Delta(0.1)) {
-    ResetGameStatics();
-    AttachInput(engine);
-    Build();
-  }
-  ~PanelWinTest() override { ResetGameStatics(); }
-
-  Button* MakeButton(const std::string& name, Vec2 rest) {
-    SceneObject* o = CreateUiObject(scene, name, &panelObject->transform());
-    auto* rt = o->GetComponent<RectTransform>();
-    rt->sizeDelta = {200, 80};
-    rt->SetAnchoredPosition(rest);
-    o->AddComponent<Image>();
-    auto* button = o->AddComponent<Button>();
-    button->transition = ButtonTransition::None;
-    return button;
-  }
+  PanelWinTest() : SwitchboardTest(0.1) { Build(); }
 
   // The switchboard with the win and money panels, the painting manager and the full-screen
   // effect; the win panel hidden, as the scene starts, with its buttons and four stars.
   void Build() {
-    Canvas* canvas = CreateCanvas(scene, "Canvas");
     Transform* root = &canvas->transform();
-    paintingManager = scene.CreateObject("Painting")->AddComponent<ModelPaintManager>();
-    paintingManager->onComplete.AddListener([this] { ++completions; });
     SceneObject* cover = CreateUiObject(scene, "VFX Fullscreen", root);
     coverImage = cover->AddComponent<RawImage>();
     cover->AddComponent<VFXFullscreen>();
 
-    panelObject = CreateUiObject(scene, "Panel Win", root);
-    auto* rt = panelObject->GetComponent<RectTransform>();
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    replayButton = MakeButton("Replay Button", kReplayRest);
-    doneButton = MakeButton("Done Button", kDoneRest);
+    panelObject = CreatePanel("Panel Win");
+    replayButton = CreateButton(*panelObject, "Replay Button", {200, 80}, kReplayRest);
+    doneButton = CreateButton(*panelObject, "Done Button", {200, 80}, kDoneRest);
     row = MakeStarsRow(scene, &panelObject->transform(), 4);
     panelObject->SetActive(false);  // it is created when first shown
     panel = panelObject->AddComponent<PanelWin>();
@@ -111,11 +81,8 @@ class PanelWinTest : public ::testing::Test {
     panel->bgVFX.propNames.progress = "_Progress";
     panel->bgVFX.propNames.ranges = {"_Strength", "_Other"};
 
-    money = CreateUiObject(scene, "Panel Money", root)->AddComponent<PanelMoney>();
-    money->object().SetActive(false);
-    gui = scene.CreateObject("GUI")->AddComponent<GUIManager>();
-    gui->panelWin = panel;
-    gui->panelMoney = money;
+    money = CreateMoneyPanel();
+    CreateSwitchboard(nullptr, panel, money);
 
     // The toy on show while the panel is up: painted from a bare template.
     SceneObject* toy = scene.CreateObject("Toy", &scene.templateRoot());
@@ -131,18 +98,6 @@ class PanelWinTest : public ::testing::Test {
   Vec2 DoneAt() const { return doneButton->GetComponent<RectTransform>()->anchoredPosition(); }
   bool CoverShown() const { return coverImage->object().activeSelf(); }
   float Progress() const { return VFXFullscreen::material->GetFloat("_Progress"); }
-
-  void Feed(K kind, Vec2 p) {
-    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
-  }
-  // A tap on a button: pressed in one frame, released in the next (the click lands there).
-  void Press(Button* button) {
-    const Vec3 p = button->transform().position();
-    Feed(K::Down, {p.x, p.y});
-    engine.Step();
-    Feed(K::Up, {p.x, p.y});
-    engine.Step();
-  }
 
   struct Pose {
     float replay;  // fraction of the Replay button's way
@@ -174,11 +129,7 @@ class PanelWinTest : public ::testing::Test {
     }
   }
 
-  Engine engine;
-  Scene& scene = engine.scene();
-  EventSystem& ui = AttachUi(engine);
   std::shared_ptr<Shader> burst = BurstShader();
-  ModelPaintManager* paintingManager = nullptr;
   RawImage* coverImage = nullptr;
   SceneObject* panelObject = nullptr;
   PanelWin* panel = nullptr;
@@ -186,8 +137,6 @@ class PanelWinTest : public ::testing::Test {
   Button* doneButton = nullptr;
   StarsRow row;
   PanelMoney* money = nullptr;
-  GUIManager* gui = nullptr;
-  int completions = 0;
   LevelData level;
   Ref<SceneObject> firstToy;
 };

@@ -14,17 +14,14 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
+#include "support/ExpectVec.h"
 
 namespace tf {
 namespace {
 
 constexpr float kTol = 1e-4f;
 
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = kTol) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
+constexpr ExpectVecWithin ExpectVec{kTol};
 
 class PhysicsRaycastTest : public ::testing::Test {
  protected:

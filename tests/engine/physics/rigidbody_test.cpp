@@ -8,6 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/ExpectVec.h"
 
 namespace tf {
 namespace {
@@ -15,11 +16,7 @@ namespace {
 constexpr float kTol = 1e-5f;
 constexpr float kDt = 0.02f;
 
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = kTol) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
+constexpr ExpectVecWithin ExpectVec{kTol};
 
 EngineConfig OneFixedStepPerFrame() {
   EngineConfig c;

@@ -7,6 +7,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/platform/WebInput.h"
+#include "support/ExpectPointerEvent.h"
 
 namespace tf {
 namespace {
@@ -30,15 +31,6 @@ class WebInputTest : public ::testing::Test {
   }
   WebInputTranslator translator;
 };
-
-void ExpectEvent(const std::vector<PointerEvent>& out, K kind, S source, int id, Vec2 position) {
-  ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].kind, kind);
-  EXPECT_EQ(out[0].source, source);
-  EXPECT_EQ(out[0].id, id);
-  EXPECT_FLOAT_EQ(out[0].position.x, position.x);
-  EXPECT_FLOAT_EQ(out[0].position.y, position.y);
-}
 
 TEST_F(WebInputTest, CssPixelsBecomeBufferPixelsFromTheBottomLeft) {
   struct Case {

@@ -12,17 +12,14 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
+#include "support/ExpectVec.h"
 
 namespace tf {
 namespace {
 
 constexpr float kTol = 1e-4f;
 
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = kTol) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
+constexpr ExpectVecWithin ExpectVec{kTol};
 
 float Cross2(Vec2 a, Vec2 b) {
   return a.x * b.y - a.y * b.x;

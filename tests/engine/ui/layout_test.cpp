@@ -12,16 +12,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ExpectVec.h"
 
 namespace tf {
 namespace {
 
 constexpr float kTol = 1e-3f;
 
-void ExpectVec(Vec2 actual, Vec2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-  EXPECT_NEAR(actual.y, expected.y, kTol) << what;
-}
+constexpr ExpectVecWithin ExpectVec{kTol};
 
 class UiLayoutTest : public ::testing::Test {
  protected:

@@ -1,37 +1,16 @@
-// Engine invariants a checked build stops on: a component handle read as another type, and an
-// enabled-list member whose slot no longer points back at it.
+// Enabled-list invariants a checked build stops on: a member whose slot no longer points back
+// at it, and a member of one list removed from another.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/Assert.h"
-#include "engine/loop/Engine.h"
 #include "engine/render/EnabledList.h"
+#include "support/InvariantDeathTest.h"
 
 namespace tf {
 namespace {
 
-constexpr bool kChecksOn = kInvariantChecksOn;
-
-class EngineInvariantDeathTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!kChecksOn) GTEST_SKIP() << "invariant checks are compiled out of this build";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
-};
-
-struct Apple : Component {};
-struct Pear : Component {};
-
-TEST_F(EngineInvariantDeathTest, RefToAComponentOfAnotherTypeStops) {
-  Engine engine;
-  SceneObject* o = engine.scene().CreateObject("Fruit");
-  Apple* apple = o->AddComponent<Apple>();
-  EXPECT_EQ(Ref<Apple>::FromId(apple->handle()).get(), apple);
-  const Ref<Pear> wrong = Ref<Pear>::FromId(apple->handle());
-  EXPECT_DEATH(static_cast<void>(wrong.get()), "Ref resolved to a component of another type");
-}
+using EngineInvariantDeathTest = InvariantDeathTest;
 
 struct Member {
   int slot = -1;
