@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 namespace tf {
 
 namespace {
@@ -54,24 +52,15 @@ bool KeyFor(SDL_Scancode code, Key& key) {
 
 void SdlInputTranslator::SetViewport(int windowWidth, int windowHeight, int drawableWidth,
                                      int drawableHeight) {
-  windowWidth_ = std::max(windowWidth, 1);
-  windowHeight_ = std::max(windowHeight, 1);
-  drawableWidth_ = std::max(drawableWidth, 1);
-  drawableHeight_ = std::max(drawableHeight, 1);
+  viewport_.Set(windowWidth, windowHeight, drawableWidth, drawableHeight);
 }
 
 Vec2 SdlInputTranslator::WindowToPixels(float x, float y) const {
-  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
-  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-  return {x * sx, static_cast<float>(drawableHeight_ - 1) - y * sy};
+  return viewport_.WindowToPixels(x, y);
 }
 
 Vec2 SdlInputTranslator::TouchToPixels(float x, float y) const {
-  x = std::clamp(x, 0.0f, 1.0f);
-  y = std::clamp(y, 0.0f, 1.0f);
-  const float right = static_cast<float>(drawableWidth_ - 1);
-  const float top = static_cast<float>(drawableHeight_ - 1);
-  return {x * right, (1.0f - y) * top};
+  return viewport_.NormalisedToPixels(x, y);
 }
 
 int SdlInputTranslator::fingersDown() const {

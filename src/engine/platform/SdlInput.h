@@ -2,10 +2,10 @@
 // SdlInputTranslator: turns SDL events into the engine's pointer events and key state, so the
 // SDL window stays thin and the translation can be tested without a window.
 //
-// - Positions are drawable pixels with the origin at the bottom-left: window coordinates are
-//   scaled by drawable / window size (high-DPI) and y is flipped, so the window's top-left
-//   pixel is (0, drawableHeight - 1). Touch coordinates arrive normalised to 0..1 and span
-//   the same pixel range.
+// - Positions are drawable pixels with the origin at the bottom-left (PixelViewport): window
+//   coordinates are scaled by drawable / window size (high-DPI) and y is flipped, so the
+//   window's top-left pixel is (0, drawableHeight - 1). Touch coordinates arrive normalised to
+//   0..1 and span the same pixel range.
 // - One pointer stream: SDL's mouse events synthesised from touches and its touches
 //   synthesised from the mouse are dropped, so a press is never delivered twice.
 // - Presses, releases and finger ids as PointerTracker keeps them.
@@ -17,6 +17,7 @@
 #include "core/Vec.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Keys.h"
+#include "engine/platform/PixelViewport.h"
 #include "engine/platform/PointerTracker.h"
 
 union SDL_Event;
@@ -46,8 +47,7 @@ class SdlInputTranslator {
   void TranslateFinger(const SDL_Event& e, std::vector<PointerEvent>& out);
   void TranslateMouse(const SDL_Event& e, std::vector<PointerEvent>& out);
 
-  int windowWidth_ = 1280, windowHeight_ = 720;
-  int drawableWidth_ = 1280, drawableHeight_ = 720;
+  PixelViewport viewport_;
   PointerTracker pointers_;
 };
 

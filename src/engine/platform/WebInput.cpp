@@ -1,7 +1,5 @@
 #include "engine/platform/WebInput.h"
 
-#include <algorithm>
-
 namespace tf {
 
 namespace {
@@ -22,16 +20,15 @@ int EngineButton(int domButton) {
 
 void WebInputTranslator::SetViewport(double cssWidth, double cssHeight, int bufferWidth,
                                      int bufferHeight) {
-  cssWidth_ = std::max(cssWidth, 1.0);
-  cssHeight_ = std::max(cssHeight, 1.0);
-  bufferWidth_ = std::max(bufferWidth, 1);
-  bufferHeight_ = std::max(bufferHeight, 1);
+  viewport_.Set(cssWidth, cssHeight, bufferWidth, bufferHeight);
 }
 
 Vec2 WebInputTranslator::CssToPixels(double x, double y) const {
-  const double sx = bufferWidth_ / cssWidth_;
-  const double sy = bufferHeight_ / cssHeight_;
-  return {static_cast<float>(x * sx), static_cast<float>((bufferHeight_ - 1) - y * sy)};
+  return viewport_.WindowToPixels(x, y);
+}
+
+Vec2 WebInputTranslator::PixelsToCss(Vec2 pixels) const {
+  return viewport_.PixelsToWindow(pixels);
 }
 
 bool WebInputTranslator::KeyForCode(std::string_view code, Key& key) {
@@ -57,13 +54,6 @@ bool WebInputTranslator::KeyForCode(std::string_view code, Key& key) {
   if (n < 1 || n > 12 || code[1] == '0') return false;
   key = static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
   return true;
-}
-
-Vec2 WebInputTranslator::PixelsToCss(Vec2 pixels) const {
-  const double sx = cssWidth_ / bufferWidth_;
-  const double sy = cssHeight_ / bufferHeight_;
-  return {static_cast<float>(pixels.x * sx),
-          static_cast<float>(((bufferHeight_ - 1) - static_cast<double>(pixels.y)) * sy)};
 }
 
 int WebInputTranslator::fingersDown() const {

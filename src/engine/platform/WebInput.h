@@ -4,8 +4,8 @@
 // plain numbers), so it builds and is tested natively too.
 //
 // - Positions arrive in CSS pixels from the canvas's top-left corner and leave as drawing-buffer
-//   pixels with the origin at the bottom-left: scaled by buffer / CSS size (the device pixel
-//   ratio) and flipped, so the canvas's top-left CSS pixel is (0, bufferHeight - 1).
+//   pixels with the origin at the bottom-left (PixelViewport): scaled by buffer / CSS size (the
+//   device pixel ratio) and flipped, so the canvas's top-left CSS pixel is (0, bufferHeight - 1).
 // - One pointer stream: after a touch the browser sends mouse events of its own making
 //   (mousedown, mouseup, a click) for the same tap. Mouse events while a finger is down, or
 //   within kEmulatedMouseWindow ms of the last touch event, are those and are dropped, so a
@@ -19,6 +19,7 @@
 #include "core/Vec.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Keys.h"
+#include "engine/platform/PixelViewport.h"
 #include "engine/platform/PointerTracker.h"
 
 namespace tf {
@@ -56,8 +57,7 @@ class WebInputTranslator {
  private:
   bool MouseIsEmulated(double time) const;
 
-  double cssWidth_ = 1280.0, cssHeight_ = 720.0;
-  int bufferWidth_ = 1280, bufferHeight_ = 720;
+  PixelViewport viewport_;
   PointerTracker pointers_;
   bool touched_ = false;  // a touch event has arrived...
   double lastTouch_ = 0;  // ...last at this time
