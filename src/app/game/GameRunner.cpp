@@ -100,6 +100,17 @@ bool GameRunner::OpenDisplay() {
   wc.width = options_.width;
   wc.height = options_.height;
   wc.headless = options_.headless;
+  // A display that does not answer makes the run headless, as no display at all does.
+  wc.onNoDisplay = [this](const std::string& reason) {
+    options_.headless = true;
+    const std::string note =
+        HeadlessWithoutAnsweringDisplay(DisplayEnvironment::FromProcess(), reason);
+    if (noteSink_) {
+      noteSink_(note);
+    } else {
+      Log::Warning("{0}", note);
+    }
+  };
   window_ = OpenPlatformWindow(wc);
   if (!window_) return false;
   device_ = CreateGlDevice(*window_);

@@ -2,7 +2,9 @@
 // GameRunner: makes the engine with every service wired into its frame phases, opens the
 // window (or the offscreen context of a headless run) with its GL device, loads the scene and
 // runs frames.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/game/Autoplay.h"
 #include "app/game/FpsOverlay.h"
@@ -39,6 +41,11 @@ class GameRunner {
   // An --autoplay run's bot sends its moves to output instead of the input system (call
   // before Start).
   void SetAutoplayOutput(Autoplay::Output output) { autoplayOutput_ = std::move(output); }
+  // Where the run says that it runs headless after all, because the display the environment
+  // names did not answer (HeadlessWithoutAnsweringDisplay's line); a warning in the log unless
+  // set (call before Start).
+  using NoteSink = std::function<void(const std::string&)>;
+  void SetNoteSink(NoteSink sink) { noteSink_ = std::move(sink); }
   // The window Start opened; null before.
   PlatformWindow* window() { return window_.get(); }
   // Frames rendered and presented so far.
@@ -73,6 +80,7 @@ class GameRunner {
   TraceWriter trace_;
   TraceWriter::LineSink traceSink_;
   FramePacer pacer_;
+  NoteSink noteSink_;
   uint64_t framesPresented_ = 0;
 };
 

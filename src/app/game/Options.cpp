@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/Format.h"
 
@@ -146,11 +147,30 @@ DisplayEnvironment DisplayEnvironment::FromProcess() {
   return {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")};
 }
 
+namespace {
+std::string RunningHeadless(std::string_view why) {
+  return Format("no display found ({0}); running headless, as --headless does", why);
+}
+}  // namespace
+
 std::string HeadlessWithoutDisplay(GameOptions& options, const DisplayEnvironment& env) {
   if (options.headless || Set(env.x11) || Set(env.wayland) || Set(env.sdlVideoDriver)) return {};
   options.headless = true;
-  return "no display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless, as "
-         "--headless does";
+  return RunningHeadless("DISPLAY and WAYLAND_DISPLAY are unset");
+}
+
+std::string HeadlessWithoutAnsweringDisplay(const DisplayEnvironment& env,
+                                            std::string_view reason) {
+  std::string named;
+  const std::pair<const char*, const char*> vars[] = {{"DISPLAY", env.x11},
+                                                      {"WAYLAND_DISPLAY", env.wayland},
+                                                      {"SDL_VIDEODRIVER", env.sdlVideoDriver}};
+  for (const auto& [name, value] : vars) {
+    if (!Set(value)) continue;
+    named += Format("{0}{1}={2}", named.empty() ? "" : ", ", name, value);
+  }
+  if (named.empty()) return RunningHeadless(reason);
+  return RunningHeadless(Format("{0} gives no window: {1}", named, reason));
 }
 
 }  // namespace tf

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tf {
@@ -43,5 +44,10 @@ struct DisplayEnvironment {
 // that says so (and sets options.headless), or an empty string when the options stand. A run
 // that names an SDL video driver itself is left to that driver.
 std::string HeadlessWithoutDisplay(GameOptions& options, const DisplayEnvironment& env);
+// The line a windowed run says when the display the environment names did not answer (reason:
+// why no window could be opened on it) and it runs headless instead; the same words as
+// HeadlessWithoutDisplay's, with the display variables that are set and the reason in the
+// brackets.
+std::string HeadlessWithoutAnsweringDisplay(const DisplayEnvironment& env, std::string_view reason);
 
 }  // namespace tf

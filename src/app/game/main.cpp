@@ -17,10 +17,14 @@ int main(int argc, char** argv) {
     std::fputs(tf::GameUsage(), stdout);
     return 0;
   }
+  const auto say = [](const std::string& note) {
+    std::fprintf(stderr, "toyforge: %s\n", note.c_str());
+  };
   const std::string note =
       tf::HeadlessWithoutDisplay(*options, tf::DisplayEnvironment::FromProcess());
-  if (!note.empty()) std::fprintf(stderr, "toyforge: %s\n", note.c_str());
+  if (!note.empty()) say(note);
   tf::GameRunner runner(*options);
+  runner.SetNoteSink(say);
   if (!runner.Start()) return 1;
   return runner.Run();
 }

@@ -19,6 +19,7 @@
 //
 // The render device loads GL functions through GetProcAddress while the window's context is
 // current, and picks its shader version line from api().
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,11 @@ struct WindowConfig {
   bool vsync = true;
   // SDL window only: created hidden (tests).
   bool hidden = false;
+  // SDL window only: when set, a windowed run that finds no display to open its window on
+  // (SDL's video does not start, no window can be made, or SDL settles on its offscreen or
+  // dummy driver without SDL_VIDEODRIVER naming one) calls this with the reason and gets a
+  // HeadlessWindow instead.
+  std::function<void(const std::string& reason)> onNoDisplay;
 };
 
 class PlatformWindow {
@@ -98,8 +104,9 @@ class PlatformWindow {
   KeyState keys_;
 };
 
-// An SdlWindow, or a HeadlessWindow when config.headless (in the web build always the
-// WebWindow); null (with the reason logged) when the backend could not start.
+// An SdlWindow, or a HeadlessWindow when config.headless or when config.onNoDisplay was called
+// (in the web build always the WebWindow); null (with the reason logged) when the backend could
+// not start.
 std::unique_ptr<PlatformWindow> OpenPlatformWindow(const WindowConfig& config);
 
 }  // namespace tf

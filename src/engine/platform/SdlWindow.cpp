@@ -45,9 +45,20 @@ void KeepDriverLoadedUnderSanitizer() {
   kept = true;
 }
 
+// Whether the run names its SDL video driver itself (SDL_VIDEODRIVER).
+bool NamedVideoDriver() {
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return named && *named;
+}
+
+// SDL's video drivers that open no window anyone sees.
+bool ShowsNothing(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, std::string* noDisplay) {
   if (config.width < 1 || config.height < 1) {
     Log::Error("Window size {0}x{1} is not valid", config.width, config.height);
     return nullptr;
@@ -56,7 +67,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Log::Error("Window: SDL video did not start: {0}", SDL_GetError());
+    if (noDisplay) {
+      *noDisplay = Format("SDL video did not start: {0}", SDL_GetError());
+    } else {
+      Log::Error("Window: SDL video did not start: {0}", SDL_GetError());
+    }
+    return nullptr;
+  }
+  // With no display answering, SDL goes on to drivers that show nothing.
+  if (noDisplay && !NamedVideoDriver() && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    *noDisplay = Format("SDL found only its {0} video driver", SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   KeepDriverLoadedUnderSanitizer();
@@ -66,8 +87,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config) {
   SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
   if (!window) {
-    Log::Error("Window: cannot create a {0}x{1} window: {2}", config.width, config.height,
-               SDL_GetError());
+    if (noDisplay) {
+      *noDisplay = Format("cannot create a {0}x{1} window on {2}: {3}", config.width, config.height,
+                          SDL_GetCurrentVideoDriver(), SDL_GetError());
+    } else {
+      Log::Error("Window: cannot create a {0}x{1} window: {2}", config.width, config.height,
+                 SDL_GetError());
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 //
 // SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) runs it with no display.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -17,8 +18,12 @@ namespace tf {
 
 class SdlWindow final : public PlatformWindow {
  public:
-  // Null, with the reason logged, when SDL, the window or the context cannot be made.
-  static std::unique_ptr<SdlWindow> Create(const WindowConfig& config);
+  // Null, with the reason logged, when SDL, the window or the context cannot be made. With
+  // noDisplay given, a failure that means no display answers (SDL's video does not start, no
+  // window can be made, or SDL settles on its offscreen or dummy driver without
+  // SDL_VIDEODRIVER naming one) is not logged: its reason goes to *noDisplay instead.
+  static std::unique_ptr<SdlWindow> Create(const WindowConfig& config,
+                                           std::string* noDisplay = nullptr);
   ~SdlWindow() override;
 
   bool IsHeadless() const override { return false; }

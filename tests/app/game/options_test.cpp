@@ -78,5 +78,26 @@ TEST(GameOptions, AWindowedRunWithoutADisplaySaysSoAndRunsHeadless) {
   }
 }
 
+TEST(GameOptions, ADisplayThatDoesNotAnswerIsNamedWithTheReasonInTheSameLine) {
+  struct Case {
+    DisplayEnvironment env;
+    const char* says;
+  } cases[] = {
+      {{":99", nullptr, nullptr},
+       "no display found (DISPLAY=:99 gives no window: why); running headless, as --headless "
+       "does"},
+      {{":1", "wayland-0", ""},
+       "no display found (DISPLAY=:1, WAYLAND_DISPLAY=wayland-0 gives no window: why); running "
+       "headless, as --headless does"},
+      {{nullptr, nullptr, "x11"},
+       "no display found (SDL_VIDEODRIVER=x11 gives no window: why); running headless, as "
+       "--headless does"},
+      {{"", nullptr, nullptr},
+       "no display found (why); running headless, as --headless does"},  // none named
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(HeadlessWithoutAnsweringDisplay(c.env, "why"), c.says);
+}
+
 }  // namespace
 }  // namespace tf
