@@ -27,11 +27,10 @@
 #include "engine/ui/UiLayout.h"
 #include "paint/ColorsManager.h"
 #include "paint/PaletteCell.h"
+#include "support/MouseGesture.h"
 
 namespace tf {
 namespace {
-
-using K = PointerEvent::Kind;
 
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.0f};
 constexpr Color kBlue{0.1f, 0.3f, 0.9f, 1.0f};
@@ -99,21 +98,7 @@ class PaletteTest : public ::testing::Test {
     engine.Step();
   }
 
-  void Feed(K kind, Vec2 p) {
-    InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
-  }
-  // Presses at the first point, moves through the rest a frame each, releases at the last.
-  void Gesture(const std::vector<Vec2>& path) {
-    Feed(K::Down, path.front());
-    engine.Step();
-    for (size_t i = 1; i < path.size(); ++i) {
-      Feed(K::Move, path[i]);
-      engine.Step();
-    }
-    Feed(K::Up, path.back());
-    engine.Step();
-    engine.Step();
-  }
+  void Gesture(const std::vector<Vec2>& path) { MouseGesture(engine, path); }
   void Tap(const PaletteCell* cell) {
     const Vec3 p = cell->transform().position();
     Gesture({{p.x, p.y}});

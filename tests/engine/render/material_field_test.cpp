@@ -9,15 +9,10 @@
 #include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
+#include "support/NoIdsSaveContext.h"
 
 namespace tf {
 namespace {
-
-struct NoIds : SaveContext {
-  Json ObjectId(HandleId) override { return nullptr; }
-  Json ComponentId(HandleId) override { return nullptr; }
-  Json TemplateOf(HandleId) override { return nullptr; }
-};
 
 using Field = FieldKind<std::shared_ptr<Material>>;
 
@@ -44,7 +39,7 @@ TEST(MaterialField, WhatCannotBeAMaterialOfItsOwnIsRefusedWithItsPlace) {
 }
 
 TEST(MaterialField, AMaterialMadeFromAShaderFileIsSavedAsAMaterialOfThatShader) {
-  NoIds save;
+  NoIdsSaveContext save;
   ShaderProperty p;
   p.name = "_Progress";
   p.type = ShaderPropertyType::Float;

@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "support/ExpectVec.h"
+#include "support/NoIdsSaveContext.h"
 
 namespace tf {
 namespace {
@@ -187,11 +188,7 @@ TEST(MeshTest, MeshFieldsInSceneData) {
        Json::parse(R"({"primitive": "capsule"})")},
       {Json(nullptr), nullptr, Json(nullptr)},
   };
-  struct NoIds : SaveContext {
-    Json ObjectId(HandleId) override { return nullptr; }
-    Json ComponentId(HandleId) override { return nullptr; }
-    Json TemplateOf(HandleId) override { return nullptr; }
-  } save;
+  NoIdsSaveContext save;
   for (const Case& c : cases) {
     LoadContext ctx("level.json");
     std::shared_ptr<Mesh> m = Primitives::Box();

@@ -7,15 +7,10 @@
 #include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderTextureData.h"
+#include "support/NoIdsSaveContext.h"
 
 namespace tf {
 namespace {
-
-struct NoIds : SaveContext {
-  Json ObjectId(HandleId) override { return nullptr; }
-  Json ComponentId(HandleId) override { return nullptr; }
-  Json TemplateOf(HandleId) override { return nullptr; }
-};
 
 using Field = FieldKind<std::shared_ptr<RenderTexture>>;
 
@@ -44,7 +39,7 @@ TEST(RenderTextureField, TemplateKeepsEveryFormatFieldAndSavesBackTheSame) {
   EXPECT_EQ(t->wrapMode, TextureWrapMode::Clamp);
   EXPECT_FALSE(t->IsCreated());
 
-  NoIds save;
+  NoIdsSaveContext save;
   const Json saved = FieldToJson<std::shared_ptr<RenderTexture>>(t, save);
   std::shared_ptr<RenderTexture> again;
   ASSERT_TRUE(Field::Load(saved, again, ctx, "/fields/buffer")) << ctx.error();

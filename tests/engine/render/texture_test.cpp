@@ -14,6 +14,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "support/NoIdsSaveContext.h"
 
 namespace tf {
 namespace {
@@ -96,11 +97,7 @@ TEST(RenderAssetsTest, ShaderAndTextureFieldsLoadFromSceneDataAndSaveBack) {
   ASSERT_NE(tex, nullptr);
   EXPECT_EQ(tex->width(), 2);
 
-  struct NoIds : SaveContext {
-    Json ObjectId(HandleId) override { return nullptr; }
-    Json ComponentId(HandleId) override { return nullptr; }
-    Json TemplateOf(HandleId) override { return nullptr; }
-  } save;
+  NoIdsSaveContext save;
   EXPECT_EQ(FieldToJson<std::shared_ptr<Texture>>(tex, save)["asset"], "textures/quad2x2.png");
   EXPECT_EQ(FieldToJson<std::shared_ptr<Shader>>(shader, save)["asset"], "shaders/outline.json");
 

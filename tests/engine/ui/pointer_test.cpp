@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/MouseGesture.h"
 
 namespace tf {
 namespace {
@@ -85,18 +86,7 @@ class UiPointerTest : public ::testing::Test {
   void Feed(K kind, Vec2 p) {
     InputSystem::Of(engine).Feed({kind, PointerEvent::Source::Mouse, 0, p});
   }
-  // Presses at the first point, moves through the rest one frame each, releases at the last.
-  void Gesture(const std::vector<Vec2>& path) {
-    Feed(K::Down, path.front());
-    engine.Step();
-    for (size_t i = 1; i < path.size(); ++i) {
-      Feed(K::Move, path[i]);
-      engine.Step();
-    }
-    Feed(K::Up, path.back());
-    engine.Step();
-    engine.Step();
-  }
+  void Gesture(const std::vector<Vec2>& path) { MouseGesture(engine, path); }
   void Tap(Vec2 p) { Gesture({p}); }
   std::vector<std::string> Take() { return std::exchange(log, {}); }
   std::vector<std::string> Names(Vec2 p) {
