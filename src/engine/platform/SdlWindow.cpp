@@ -6,6 +6,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Sanitizers.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TF_HAS_ASAN_FEATURE 1
+#endif
+#endif
+
 namespace tf {
 
 namespace {
@@ -57,6 +63,15 @@ bool ShowsNothing(const char* driver) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(TF_HAS_ASAN_FEATURE)
+// The leak checker's own list of reports to leave out: when SDL's X11 driver cannot reach the
+// display it is pointed at, libdbus keeps an allocation it never frees (no code of ours is on
+// its stack). Sanitizer runs of a game whose display does not answer stay clean.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowConfig& config, std::string* noDisplay) {
   if (config.width < 1 || config.height < 1) {
