@@ -14,13 +14,13 @@
 #include "app/Registration.h"
 #include "core/Log.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/scene/Layers.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

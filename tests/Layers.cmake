@@ -20,6 +20,13 @@ endfunction()
 
 tf_layer_blind(tf_core engine/scene/Scene.h)
 tf_layer_blind(tf_text engine/scene/Scene.h)
+tf_layer_blind(tf_types engine/scene/Scene.h)
+tf_layer_blind(tf_types engine/data/SceneFile.h)
+tf_layer_blind(tf_scene engine/data/SceneFile.h)
+tf_layer_blind(tf_scene engine/data/TypeBuilder.h)
+tf_layer_blind(tf_scene engine/time/Time.h)
+tf_layer_blind(tf_scene engine/loop/Engine.h)
+tf_layer_blind(tf_data engine/loop/Engine.h)
 tf_layer_blind(tf_scene engine/render/Mesh.h)
 tf_layer_blind(tf_scene engine/animation/Animator.h)
 tf_layer_blind(tf_scene engine/input/InputSystem.h)
@@ -117,7 +124,9 @@ void ProbeRegister() {
 }
 }  // namespace tf
 ]=])
-set(dirs "$<TARGET_PROPERTY:tf_scene,INTERFACE_INCLUDE_DIRECTORIES>"
+set(dirs "$<TARGET_PROPERTY:tf_data,INTERFACE_INCLUDE_DIRECTORIES>"
+         "$<TARGET_PROPERTY:tf_scene,INTERFACE_INCLUDE_DIRECTORIES>"
+         "$<TARGET_PROPERTY:tf_types,INTERFACE_INCLUDE_DIRECTORIES>"
          "$<TARGET_PROPERTY:tf_core,INTERFACE_INCLUDE_DIRECTORIES>")
 add_test(NAME EngineLayering.DescribingATypeLeavesOutTheJsonLibrary
          COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wall -Wextra -Werror

@@ -39,12 +39,12 @@
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/data/RecordRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -17,12 +17,12 @@
 #include "core/Routine.h"
 #include "core/Vec.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderPropertyId.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

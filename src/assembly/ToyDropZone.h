@@ -10,10 +10,10 @@
 // button as touch 0, so a mouse drops parts too.
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

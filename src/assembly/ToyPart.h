@@ -13,8 +13,8 @@
 #include "core/Quat.h"
 #include "core/Routine.h"
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

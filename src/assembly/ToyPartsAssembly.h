@@ -21,7 +21,7 @@
 #include "core/Quat.h"
 #include "core/Vec.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

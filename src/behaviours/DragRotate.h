@@ -17,10 +17,10 @@
 #include "core/Quat.h"
 #include "core/Routine.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

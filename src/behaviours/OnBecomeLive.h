@@ -12,8 +12,8 @@
 #include "core/SceneEvent.h"
 #include "engine/cameras/CameraDirector.h"
 #include "engine/cameras/VirtualCamera.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -17,9 +17,9 @@
 #include "core/Quat.h"
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -1,9 +1,9 @@
 #pragma once
 // GORelation: notes, in scene data, another scene object this one belongs with. Nothing in the
 // game reads it; designers use it to keep related objects findable.
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -13,8 +13,8 @@
 #include "core/Vec.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

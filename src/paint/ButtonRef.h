@@ -2,8 +2,8 @@
 // ButtonRef: a button of a screen panel together with the anchored position it slides in from
 // when its panel plays its intro. Held by value inside the panels.
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 
 namespace tf {

@@ -13,10 +13,10 @@
 
 #include "core/Color.h"
 #include "core/SceneEvent.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -46,12 +46,12 @@
 #include "core/Vec.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "levels/Fwd.h"
 #include "paint/Fwd.h"
 

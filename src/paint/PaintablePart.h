@@ -11,10 +11,10 @@
 
 #include "core/Vec.h"
 #include "engine/cameras/VirtualCamera.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

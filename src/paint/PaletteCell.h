@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 #include "engine/ui/PointerEvents.h"
 #include "paint/Fwd.h"

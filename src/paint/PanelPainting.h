@@ -13,8 +13,8 @@
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "paint/ButtonRef.h"
 
 namespace tf {

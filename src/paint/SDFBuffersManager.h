@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "engine/cameras/Camera.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/data/RecordRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -4,9 +4,9 @@
 // then snaps back to rest (opaque, outline restored, at its start position). The font size
 // keeps the value of the animation's last frame.
 #include "core/Routine.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 
 namespace tf {

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "core/SceneEvent.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/physics/Fwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

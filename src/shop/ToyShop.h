@@ -14,9 +14,9 @@
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "shop/Fwd.h"
 
 namespace tf {

@@ -6,9 +6,9 @@
 // The painting stage, below this folder, reaches the same operations through the switchboard's
 // interface (IPaintingSwitchboard).
 #include "core/Routine.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 #include "paint/IPaintingSwitchboard.h"
 #include "paint/PanelPainting.h"

@@ -3,9 +3,9 @@
 // the static SetMoney, which works on the panel in use (`self`), visible or not.
 #include <string>
 
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 
 namespace tf {

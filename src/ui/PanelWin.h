@@ -11,9 +11,9 @@
 // painting manager paint the same toy again; its painting Done brings the panel back.
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "paint/ButtonRef.h"
 #include "ui/Fwd.h"
 #include "vfx/VFXFullscreen.h"

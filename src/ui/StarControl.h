@@ -8,10 +8,10 @@
 // the image a new material of the star shader, so each star has its own.
 #include <memory>
 
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 
 namespace tf {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/Routine.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "ui/Fwd.h"
 
 namespace tf {

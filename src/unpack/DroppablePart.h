@@ -19,10 +19,10 @@
 
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

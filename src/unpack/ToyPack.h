@@ -15,9 +15,9 @@
 #include "core/Routine.h"
 #include "core/Vec.h"
 #include "engine/animation/Animator.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "unpack/Fwd.h"
 
 namespace tf {

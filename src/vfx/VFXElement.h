@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/Routine.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Image.h"
 
 namespace tf {

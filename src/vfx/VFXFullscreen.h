@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Image.h"
 
 namespace tf {

@@ -5,8 +5,8 @@
 // address them by registry index. While `blocked` is set no light is switched.
 #include "core/Routine.h"
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "vfx/VFXElement.h"
 
 namespace tf {

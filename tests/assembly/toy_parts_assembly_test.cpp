@@ -12,10 +12,10 @@
 #include "app/Registration.h"
 #include "assembly/ToyPartsAssembly.h"
 #include "core/Log.h"
-#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // NoIdsSaveContext: the save context for saving a field that refers to no scene object, as an
 // asset field does: every object, component and template id saves as null.
-#include "engine/data/DataContext.h"
+#include "engine/types/DataContext.h"
 
 namespace tf {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/data/AssetStore.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/FileRead.h"
 #include "core/Format.h"
-#include "engine/data/Json.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Json.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include "app/game/GameRunner.h"
-#include "engine/data/Json.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/web/WebWindow.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

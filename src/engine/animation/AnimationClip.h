@@ -27,7 +27,7 @@
 #include "core/Quat.h"
 #include "core/Vec.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -27,10 +27,10 @@
 #include "core/Vec.h"
 #include "engine/cameras/Fwd.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

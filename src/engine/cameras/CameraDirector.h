@@ -22,9 +22,9 @@
 #include "engine/cameras/CameraState.h"
 #include "engine/cameras/Fwd.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

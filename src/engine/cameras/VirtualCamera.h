@@ -9,8 +9,8 @@
 
 #include "engine/cameras/CameraState.h"
 #include "engine/cameras/Fwd.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

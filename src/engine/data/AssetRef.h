@@ -12,8 +12,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/data/JsonFwd.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/JsonFwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

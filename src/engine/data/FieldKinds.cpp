@@ -4,11 +4,19 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/data/Json.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/types/Json.h"
 
 namespace tf::detail {
+
+namespace {
+// The registered scene-data name of a component's type (for messages).
+std::string ComponentTypeName(const Component& c) {
+  const std::string& n = c.type().name;
+  return n.empty() ? std::string("component of an unregistered type") : n;
+}
+}  // namespace
 
 namespace {
 std::string Got(const char* expected, const Json& j) {

@@ -26,13 +26,13 @@
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/DataContext.h"
 #include "engine/data/Enum.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/DataContext.h"
 
 namespace tf {
 
@@ -161,7 +161,7 @@ std::string RegisteredComponentName() {
 }
 }  // namespace detail
 
-// One value as its kind writes it, for code that has the JSON library (engine/data/Json.h).
+// One value as its kind writes it, for code that has the JSON library (engine/types/Json.h).
 template <typename M, typename J = Json>
 J FieldToJson(const M& v, SaveContext& ctx) {
   J out;

@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/JsonFwd.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/JsonFwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

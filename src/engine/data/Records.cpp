@@ -5,10 +5,10 @@
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/AssetStore.h"
-#include "engine/data/DataContext.h"
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/DataContext.h"
+#include "engine/types/Json.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

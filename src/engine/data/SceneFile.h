@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/data/AssetStore.h"
-#include "engine/data/JsonFwd.h"
 #include "engine/scene/Scene.h"
+#include "engine/types/JsonFwd.h"
 
 namespace tf {
 

@@ -7,10 +7,10 @@
 
 #include "core/Log.h"
 #include "engine/data/FieldKinds.h"
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/scene/Layers.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

@@ -1,8 +1,8 @@
 #include "engine/data/TemplateRef.h"
 
-#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

@@ -6,9 +6,9 @@
 // Scene::Instantiate(*ref.get()).
 #include <string>
 
-#include "engine/data/JsonFwd.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/JsonFwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -1,18 +1,18 @@
 #pragma once
 // What a type's Describe needs: the definitions of TypeBuilder's Field and Op, the default
 // copy, and every field kind (engine/data/FieldKinds.h). Included by the .cpp files that write
-// a description, never by a component's header (engine/data/TypeDesc.h is the light half).
+// a description, never by a component's header (engine/types/TypeDesc.h is the light half).
 // The JSON library stays out: a field kind here only passes JSON values by reference to the
-// data layer's .cpp files, which read and write them (engine/data/Json.h).
+// data layer's .cpp files, which read and write them (engine/types/Json.h).
 #include <concepts>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "core/SceneEvent.h"
-#include "engine/data/DataContext.h"
-#include "engine/data/JsonFwd.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/DataContext.h"
+#include "engine/types/JsonFwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 
@@ -27,7 +27,7 @@ struct FieldCopy {
 // Save(value, ctx, json&), which writes the value into the JSON it is given. Specialised in
 // engine/data/FieldKinds.h for every supported kind. A kind whose work needs the JSON library
 // declares its functions in its header and defines them in a .cpp that includes
-// engine/data/Json.h, so describing a type never compiles JSON code.
+// engine/types/Json.h, so describing a type never compiles JSON code.
 // A member of a type with no kind (a mesh made by code, say) is copied on instancing but is
 // not part of scene data: the file may not set it and saving leaves it out.
 template <typename M, typename>

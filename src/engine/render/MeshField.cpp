@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

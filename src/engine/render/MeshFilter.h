@@ -7,10 +7,10 @@
 //   {"asset": "models/toy.mesh"}    a mesh file, through the asset loader registered for Mesh
 #include <memory>
 
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -7,8 +7,8 @@
 
 #include "engine/data/AssetRef.h"
 #include "engine/data/AssetStore.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

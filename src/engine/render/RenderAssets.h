@@ -23,12 +23,12 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/data/JsonFwd.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/types/JsonFwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

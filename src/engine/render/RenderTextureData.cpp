@@ -1,7 +1,7 @@
 #include "engine/render/RenderTextureData.h"
 
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

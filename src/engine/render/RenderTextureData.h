@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

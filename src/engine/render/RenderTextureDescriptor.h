@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

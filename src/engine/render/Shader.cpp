@@ -11,8 +11,8 @@
 
 #include "core/FileRead.h"
 #include "core/Log.h"
-#include "engine/data/Json.h"
 #include "engine/render/AssetPath.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Fwd.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

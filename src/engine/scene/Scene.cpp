@@ -7,8 +7,8 @@
 #include "core/Assert.h"
 #include "core/Log.h"
 #include "core/SceneEvent.h"
-#include "engine/data/DataContext.h"
 #include "engine/scene/Context.h"
+#include "engine/types/DataContext.h"
 
 namespace tf {
 

@@ -11,9 +11,9 @@
 #include "core/Color.h"
 #include "core/SceneEvent.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

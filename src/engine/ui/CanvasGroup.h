@@ -6,8 +6,8 @@
 // - blocksRaycasts false on any of those groups hides the subtree from pointer hit-testing
 //   (pointer events fall through to what is below).
 // - interactable false on any of those groups makes buttons in the subtree ignore clicks.
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "core/Color.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/render/Fwd.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 
 namespace tf {

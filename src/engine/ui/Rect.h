@@ -1,7 +1,7 @@
 #pragma once
 // Rect: an axis-aligned rectangle given by its lower-left corner and its size (y up).
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
+#include "engine/types/TypeDesc.h"
 
 namespace tf {
 

@@ -30,8 +30,8 @@
 
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Fwd.h"
 #include "engine/ui/Rect.h"
 

@@ -14,8 +14,8 @@
 #include "core/Quat.h"
 #include "core/Vec.h"
 #include "engine/data/Enum.h"
-#include "engine/data/TypeDesc.h"
 #include "engine/scene/Component.h"
+#include "engine/types/TypeDesc.h"
 #include "engine/ui/Graphic.h"
 
 namespace tf {

@@ -7,10 +7,10 @@
 
 #include "core/Log.h"
 #include "engine/animation/Animator.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/time/Time.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 namespace {

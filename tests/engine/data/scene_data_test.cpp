@@ -8,13 +8,13 @@
 
 #include "core/Log.h"
 #include "engine/data/AssetRef.h"
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Layers.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

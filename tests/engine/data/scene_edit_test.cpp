@@ -9,7 +9,6 @@
 
 #include "core/FileSizeLimit.h"
 #include "core/Log.h"
-#include "engine/data/Json.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneEdit.h"
 #include "engine/data/SceneFile.h"
@@ -17,6 +16,7 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/types/Json.h"
 #include "support/TestDir.h"
 
 namespace tf {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Scene.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/types/Json.h"
 #include "support/NoIdsSaveContext.h"
 
 namespace tf {

@@ -8,13 +8,13 @@
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/FieldKinds.h"
-#include "engine/data/Json.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture2D.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/Log.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
+#include "engine/types/Json.h"
 #include "support/ExpectVec.h"
 #include "support/NoIdsSaveContext.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderTextureData.h"
+#include "engine/types/Json.h"
 #include "support/NoIdsSaveContext.h"
 
 namespace tf {

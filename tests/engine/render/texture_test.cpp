@@ -8,12 +8,12 @@
 
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
-#include "engine/data/Json.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/types/Json.h"
 #include "support/NoIdsSaveContext.h"
 
 namespace tf {

@@ -1,4 +1,4 @@
-#include "engine/data/Json.h"
+#include "engine/types/Json.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/data/JsonFwd.h"
+#include "engine/types/JsonFwd.h"
 
 namespace tf {
 

@@ -8,10 +8,12 @@
 #include <typeindex>
 
 #include "core/Handle.h"
-#include "engine/data/JsonFwd.h"
-#include "engine/scene/Fwd.h"
+#include "engine/types/JsonFwd.h"
 
 namespace tf {
+
+class Component;
+class Scene;
 
 class AssetStore;
 
@@ -83,8 +85,5 @@ class SaveContext {
   // inside a loaded template, null otherwise.
   virtual Json TemplateOf(HandleId object) = 0;
 };
-
-// The registered scene-data name of a component's type (for messages).
-std::string ComponentTypeName(const Component& c);
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #pragma once
 // The scene-data JSON type by name only, for headers that pass it through signatures; code that
-// reads or builds values includes engine/data/Json.h.
+// reads or builds values includes engine/types/Json.h.
 #include <nlohmann/json_fwd.hpp>
 
 namespace tf {

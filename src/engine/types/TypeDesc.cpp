@@ -1,9 +1,9 @@
-#include "engine/data/TypeDesc.h"
+#include "engine/types/TypeDesc.h"
 
 #include <string>
 
-#include "engine/data/DataContext.h"
-#include "engine/data/Json.h"
+#include "engine/types/DataContext.h"
+#include "engine/types/Json.h"
 
 namespace tf {
 

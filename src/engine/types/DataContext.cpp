@@ -1,15 +1,8 @@
-#include "engine/data/DataContext.h"
+#include "engine/types/DataContext.h"
 
 #include <string>
 
-#include "engine/scene/Component.h"
-
 namespace tf {
-
-std::string ComponentTypeName(const Component& c) {
-  const std::string& n = c.type().name;
-  return n.empty() ? std::string("component of an unregistered type") : n;
-}
 
 namespace {
 // The length of the well-formed UTF-8 sequence starting at text[i], or 0 when it is not one.

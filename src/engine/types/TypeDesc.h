@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "core/SceneEvent.h"
-#include "engine/data/JsonFwd.h"
-#include "engine/scene/Fwd.h"
+#include "engine/types/JsonFwd.h"
 
 namespace tf {
+
+class Component;  // a type described here may be one (the scene layer above defines it)
 
 class CopyContext;
 class LoadContext;
