@@ -10,7 +10,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/AssetPath.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -23,7 +22,7 @@ namespace {
 constexpr int kSettleFrames = 360;
 }  // namespace
 
-GameSceneBench::GameSceneBench() : assets_(TF_ASSETS_DIR) {}
+GameSceneBench::GameSceneBench() : assets_(std::make_shared<AssetStore>(TF_ASSETS_DIR)) {}
 
 GameSceneBench::~GameSceneBench() {
   renderer_.reset();
@@ -34,8 +33,7 @@ GameSceneBench::~GameSceneBench() {
 bool GameSceneBench::Open(RenderDevice& device, std::string& error, std::function<void()> present) {
   present_ = std::move(present);
   RegisterAllComponents();
-  AssetPath::SetRoot(TF_ASSETS_DIR);
-  engine_ = std::make_unique<Engine>();
+  engine_ = std::make_unique<Engine>(EngineConfig{}, assets_);
   Screen::SetResolution(kWidth, kHeight);
   AttachInput(*engine_);
   AttachPhysics(*engine_);
@@ -44,7 +42,7 @@ bool GameSceneBench::Open(RenderDevice& device, std::string& error, std::functio
   AttachSdkServices(*engine_);
   renderer_ = std::make_unique<SceneRenderer>(*engine_, device);
   AttachUiRendering(*renderer_, engine_->scene());
-  const LoadResult r = LoadSceneFile(engine_->scene(), assets_, "scenes/game.json");
+  const LoadResult r = LoadSceneFile(engine_->scene(), *assets_, "scenes/game.json");
   if (!r) {
     error = r.error;
     return false;

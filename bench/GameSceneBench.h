@@ -32,7 +32,7 @@ class GameSceneBench {
   void Step();
 
  private:
-  AssetStore assets_;
+  std::shared_ptr<AssetStore> assets_;  // the run's, shared with its engine
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::function<void()> present_;

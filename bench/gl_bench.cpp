@@ -11,7 +11,6 @@
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/HeadlessWindow.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -37,6 +36,7 @@ constexpr int kObjects = 200;
 constexpr int kUiElements = 50;
 
 struct GlBenchScene {
+  std::shared_ptr<AssetStore> assets = std::make_shared<AssetStore>(TF_ASSETS_DIR);
   std::unique_ptr<HeadlessWindow> window;
   std::unique_ptr<GlRenderDevice> device;
   std::unique_ptr<Engine> engine;
@@ -46,10 +46,9 @@ struct GlBenchScene {
   std::vector<Mat4> matrices;
 
   bool Open() {
-    AssetPath::SetRoot(TF_ASSETS_DIR);
-    device = OpenOffscreenGl(kWidth, kHeight, window);
+    device = OpenOffscreenGl(kWidth, kHeight, window, *assets);
     if (!device) return false;
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<Engine>(EngineConfig{}, assets);
     Screen::SetResolution(kWidth, kHeight);
     renderer = std::make_unique<SceneRenderer>(*engine, *device);
     Build();

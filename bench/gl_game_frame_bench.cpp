@@ -22,7 +22,6 @@
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/HeadlessWindow.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -41,9 +40,10 @@ namespace {
 
 void BM_GlGameFrameSteadyPlay(benchmark::State& state) {
   LogCapture quiet;  // the scene's info lines are not the benchmark's output
+  const AssetStore assets(TF_ASSETS_DIR);
   std::unique_ptr<HeadlessWindow> window;
-  std::unique_ptr<GlRenderDevice> device =
-      OpenOffscreenGl(bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window);
+  std::unique_ptr<GlRenderDevice> device = OpenOffscreenGl(
+      bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window, assets);
   if (!device) {
     state.SkipWithError("no offscreen GL context");
     return;
@@ -81,8 +81,7 @@ struct PaintFrameScene {
   std::shared_ptr<Material> generator, output;
 
   bool Open(GlRenderDevice& device, RenderTextureFormat format) {
-    AssetPath::SetRoot(TF_ASSETS_DIR);
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<Engine>(EngineConfig{}, std::make_shared<AssetStore>(TF_ASSETS_DIR));
     renderer = std::make_unique<SceneRenderer>(*engine, device);
     Screen::SetResolution(bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight);
     settings->paintSDFBufferPrefab =
@@ -133,9 +132,10 @@ struct PaintFrameScene {
 
 void BM_GlPaintFrame(benchmark::State& state) {
   LogCapture quiet;
+  const AssetStore assets(TF_ASSETS_DIR);
   std::unique_ptr<HeadlessWindow> window;
-  std::unique_ptr<GlRenderDevice> device =
-      OpenOffscreenGl(bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window);
+  std::unique_ptr<GlRenderDevice> device = OpenOffscreenGl(
+      bench::GameSceneBench::kWidth, bench::GameSceneBench::kHeight, window, assets);
   if (!device) {
     state.SkipWithError("no offscreen GL context");
     return;

@@ -18,7 +18,6 @@
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/AssetPath.h"
 #include "engine/scene/Layers.h"
 #include "engine/types/Json.h"
 
@@ -164,8 +163,6 @@ const AssetStore& Store() {
   static const std::filesystem::path root =
       std::filesystem::path(__FILE__).parent_path() / "corpus" / "scene_data";
   static const AssetStore store(root);
-  static const bool rooted = (AssetPath::SetRoot(root.string()), true);
-  (void)rooted;
   return store;
 }
 

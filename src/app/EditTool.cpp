@@ -8,15 +8,17 @@
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/gl/GlShaderCheck.h"
 #include "engine/platform/HeadlessWindow.h"
-#include "engine/render/AssetPath.h"
 
 namespace tf {
 
 namespace {
 
-// The offscreen context the shader check compiles on, opened once per run.
+// The offscreen context the shader check compiles on, opened once per run. The device's
+// built-in shaders come from the same assets folder as the scenes.
 class ShaderChecker {
  public:
+  explicit ShaderChecker(const std::filesystem::path& assetsDir) : deviceAssets_(assetsDir) {}
+
   bool Check(const AssetStore& assets, const std::string& scene, std::string& error) {
     if (!Open()) {
       error = scene + ": cannot open an offscreen GL context to compile its shaders";
@@ -35,10 +37,11 @@ class ShaderChecker {
     config.height = 16;
     config.headless = true;
     window_ = HeadlessWindow::Create(config);
-    if (window_) device_ = CreateGlDevice(*window_);
+    if (window_) device_ = CreateGlDevice(*window_, deviceAssets_);
     return device_ != nullptr;
   }
 
+  AssetStore deviceAssets_;
   bool tried_ = false;
   std::unique_ptr<HeadlessWindow> window_;
   std::unique_ptr<GlRenderDevice> device_;  // destroyed first, while its context lives
@@ -50,10 +53,7 @@ EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
                         const std::vector<std::string>& files) {
   RegisterAllComponents();
   EditToolRun run;
-  // The device's built-in shaders come from the same assets folder as the scenes.
-  const std::string savedRoot = AssetPath::Root();
-  AssetPath::SetRoot(assetsDir.string());
-  ShaderChecker shaders;
+  ShaderChecker shaders(assetsDir);
   for (const std::string& file : files) {
     // A store per file, so each file's check sees the materials that file loads.
     const AssetStore assets(assetsDir);
@@ -83,7 +83,6 @@ EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
     }
     run.out.push_back((r.changed ? "updated: " : "unchanged: ") + rel);
   }
-  AssetPath::SetRoot(savedRoot);
   return run;
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/EditTool.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Shader.h"
 #include "support/TestDir.h"
 
@@ -37,22 +36,13 @@ class EditRecordsTest : public ::testing::Test {
     root = FreshTestDir("tf_edit_records_");
     fs::copy(fs::path(TF_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
     fs::copy(kFixture, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    savedRoot_ = AssetPath::Root();
-    Shader::ClearCache();
   }
-  void TearDown() override {
-    Shader::ClearCache();
-    AssetPath::SetRoot(savedRoot_);
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& rel, const std::string& text) {
     std::ofstream(root / rel, std::ios::binary) << text;
   }
 
   fs::path root;
-
- private:
-  std::string savedRoot_;
 };
 
 std::string Warning(const std::string& file, const std::string& problem) {

@@ -9,7 +9,6 @@
 #include "app/EditTool.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Shader.h"
 #include "support/TestDir.h"
 
@@ -28,14 +27,8 @@ class ShaderCheck : public ::testing::Test {
     root = FreshTestDir("tf_shader_check_");
     fs::copy(fs::path(TF_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
     fs::copy(kFixture, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    savedRoot_ = AssetPath::Root();
-    Shader::ClearCache();  // the built-in shaders are read from this folder
   }
-  void TearDown() override {
-    Shader::ClearCache();
-    AssetPath::SetRoot(savedRoot_);
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
 
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,9 +38,6 @@ class ShaderCheck : public ::testing::Test {
   }
 
   fs::path root;
-
- private:
-  std::string savedRoot_;
 };
 
 struct Case {

@@ -64,7 +64,6 @@ class AssemblyFixture : public ::testing::Test {
     camera = camObj->AddComponent<Camera>();
     camera->isMain = true;
 
-    Shader::ClearCache();
     partShader = Shader::Load("shaders/assembly_part.json");
     ASSERT_TRUE(partShader);
     partMaterial = Material::Create(partShader);

@@ -13,7 +13,6 @@
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/render/AssetPath.h"
 
 namespace tf::testing_assembly {
 namespace {

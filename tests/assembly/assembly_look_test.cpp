@@ -13,7 +13,6 @@
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/HeadlessWindow.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"

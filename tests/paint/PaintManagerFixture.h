@@ -29,7 +29,6 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,7 +73,6 @@ struct PaintManagerStage {
   Scene& scene;
   AssetStore store{TF_TEST_DATA_DIR};
   RecordRef<Settings> settings;
-  std::string savedRoot;
   SceneObject* mainCam = nullptr;
   ModelPaintManager* manager = nullptr;
   SDFBuffersManager* buffers = nullptr;
@@ -91,8 +89,6 @@ struct PaintManagerStage {
       : engine(e), scene(e.scene()) {
     RegisterAllComponents();
     ResetGameStatics();
-    savedRoot = AssetPath::Root();
-    AssetPath::SetRoot(TF_ASSETS_DIR);
     Layers::SetUserLayerName(kPaintingLayer, "Painting");
     Layers::SetUserLayerName(kFeedbackLayer, "PaintFeedback");
     ManagerDataContext ctx(store);
@@ -164,7 +160,6 @@ struct PaintManagerStage {
   ~PaintManagerStage() {
     Layers::ResetUserLayers();
     ResetGameStatics();
-    AssetPath::SetRoot(savedRoot);
   }
 
   void BuildPanel() {

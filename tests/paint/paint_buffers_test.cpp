@@ -9,7 +9,6 @@
 #include "PaintFixture.h"
 #include "core/Log.h"
 #include "engine/cameras/Camera.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -22,9 +21,6 @@ using test::PaintScene;
 
 class PaintBuffersTest : public ::testing::Test {
  protected:
-  PaintBuffersTest() : savedRoot_(AssetPath::Root()) { AssetPath::SetRoot(TF_ASSETS_DIR); }
-  ~PaintBuffersTest() override { AssetPath::SetRoot(savedRoot_); }
-
   // A generator material of a part, as the painting stage makes it.
   static std::shared_ptr<Material> GeneratorOf(const PaintablePart& part) {
     auto m = Material::Create(Shader::Load("shaders/paint_sdf_gen.json"));
@@ -37,8 +33,8 @@ class PaintBuffersTest : public ::testing::Test {
   }
   MeshRenderer& FeedbackQuad(PaintScene& paint) { return *paint.buffers->feedbackMR.get(); }
 
-  std::string savedRoot_;
-  Engine engine;
+  // The game's shaders, which the generator material is made from.
+  Engine engine{EngineConfig{}, std::make_shared<AssetStore>(TF_ASSETS_DIR)};
 };
 
 TEST_F(PaintBuffersTest, SettingsRecordPublishesItselfWithTheWholeTemplateFormat) {

@@ -20,7 +20,6 @@
 #include "engine/cameras/Screen.h"
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/platform/HeadlessWindow.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/GL.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"

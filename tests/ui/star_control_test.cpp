@@ -16,7 +16,6 @@
 #include "engine/data/AssetStore.h"
 #include "engine/data/SceneFile.h"
 #include "engine/loop/Engine.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Shader.h"
 #include "engine/types/Json.h"
 #include "engine/ui/Canvas.h"
@@ -138,14 +137,8 @@ class StarControlEditTest : public ::testing::Test {
     fs::copy(fs::path(TF_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes/stars.json", std::ios::binary) << kStarsScene;
-    savedRoot_ = AssetPath::Root();
-    Shader::ClearCache();
   }
-  void TearDown() override {
-    Shader::ClearCache();
-    AssetPath::SetRoot(savedRoot_);
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
   Json Written() const {
     std::ifstream in(root / "scenes/stars.json", std::ios::binary);
     std::stringstream ss;
@@ -162,9 +155,6 @@ class StarControlEditTest : public ::testing::Test {
   }
 
   fs::path root;
-
- private:
-  std::string savedRoot_;
 };
 
 TEST_F(StarControlEditTest, TheEditingToolGivesEachAskingStarItsOwnMaterial) {

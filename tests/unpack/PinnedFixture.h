@@ -58,7 +58,6 @@ class PinnedFixture : public ::testing::Test {
     element = scene.CreateObject("Tap Ring", &panelObj->transform())->AddComponent<VFXElement>();
     panel->elements.push_back(element);
 
-    Shader::ClearCache();  // the game's own outline shader, not one a test cached by that path
     outline = Shader::Load("shaders/outline.json");
     ASSERT_TRUE(outline);
     pinMaterial = Material::Create(outline);

@@ -23,7 +23,6 @@
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/AssetPath.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/EventSystem.h"
 #include "flow/GameManager.h"
@@ -99,7 +98,6 @@ TEST(AutoplayRun, TapsEveryPinOfTheFirstLevelAndFinishesTheUnpackingStage) {
   ResetProcessState();
   RegisterAllComponents();
   const AssetStore assets(DefaultAssetsRoot());
-  AssetPath::SetRoot(assets.root().string());
   LogCapture log;
   {
     GameEngine game;
@@ -153,7 +151,6 @@ TEST(AutoplayRun, WithAnOutputTheMovesGoThereNamingThePinsTheyAimAt) {
   ResetProcessState();
   RegisterAllComponents();
   const AssetStore assets(DefaultAssetsRoot());
-  AssetPath::SetRoot(assets.root().string());
   LogCapture log;
   for (const bool relay : {false, true}) {
     SCOPED_TRACE(relay ? "moves relayed to the input" : "moves held back");

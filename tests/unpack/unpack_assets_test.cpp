@@ -8,7 +8,6 @@
 
 #include "engine/data/AssetStore.h"
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/types/Json.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 class GameAssetsContext : public LoadContext {
  public:
-  GameAssetsContext() : LoadContext("scene.json"), store_(AssetPath::Root()) {}
+  GameAssetsContext() : LoadContext("scene.json"), store_(TF_ASSETS_DIR) {}
   const AssetStore* assets() const override { return &store_; }
 
  private:

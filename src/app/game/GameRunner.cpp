@@ -19,7 +19,6 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Png.h"
-#include "engine/render/AssetPath.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
@@ -69,13 +68,12 @@ constexpr uint64_t kReportEvery = 60;  // frames between frame-counter lines
 
 GameRunner::GameRunner(const GameOptions& options)
     : options_(options),
-      assets_(options.assets.empty() ? DefaultAssetsRoot()
-                                     : std::filesystem::path(options.assets)) {
+      assets_(std::make_shared<AssetStore>(
+          options.assets.empty() ? DefaultAssetsRoot() : std::filesystem::path(options.assets))) {
   RegisterAllComponents();
-  AssetPath::SetRoot(assets_.root().string());
   EngineConfig config;
   config.fixedFrameDelta = options_.fixedDelta;
-  engine_ = std::make_unique<Engine>(config);
+  engine_ = std::make_unique<Engine>(config, assets_);
   AttachInput(*engine_);
   AttachPhysics(*engine_);
   AttachUi(*engine_);
@@ -113,7 +111,7 @@ bool GameRunner::OpenDisplay() {
   };
   window_ = OpenPlatformWindow(wc);
   if (!window_) return false;
-  device_ = CreateGlDevice(*window_);
+  device_ = CreateGlDevice(*window_, *assets_);
   if (!device_) return false;
   Screen::SetResolution(window_->width(), window_->height());
   renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
@@ -122,14 +120,14 @@ bool GameRunner::OpenDisplay() {
 }
 
 bool GameRunner::LoadScene() {
-  const LoadResult r = LoadSceneFile(engine_->scene(), assets_, options_.scene);
+  const LoadResult r = LoadSceneFile(engine_->scene(), *assets_, options_.scene);
   if (!r) {
     Log::Error("{0}", r.error);
     return false;
   }
   // A material whose shader does not build would draw nothing: refuse the run instead.
   std::string error;
-  if (!CheckLoadedMaterialShaders(assets_, *device_, options_.scene, error)) {
+  if (!CheckLoadedMaterialShaders(*assets_, *device_, options_.scene, error)) {
     Log::Error("{0}", error);
     return false;
   }

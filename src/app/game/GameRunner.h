@@ -67,7 +67,7 @@ class GameRunner {
   void WriteScreenshot();
 
   GameOptions options_;
-  AssetStore assets_;
+  std::shared_ptr<AssetStore> assets_;  // the run's, shared with its engine
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<PlatformWindow> window_;
   std::unique_ptr<GlRenderDevice> device_;

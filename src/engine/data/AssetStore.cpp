@@ -1,9 +1,12 @@
 #include "engine/data/AssetStore.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "core/AtomicFile.h"
 #include "core/FileRead.h"
+#include "engine/scene/Context.h"
+#include "engine/scene/ServiceStore.h"
 
 namespace tf {
 
@@ -28,6 +31,17 @@ fs::path Canonical(const fs::path& p) {
 }  // namespace
 
 AssetStore::AssetStore(fs::path root) : root_(std::move(root)), cache_(std::make_shared<Cache>()) {}
+
+fs::path AssetStore::DefaultRoot() {
+  const char* env = std::getenv("TF_ASSETS");
+  return env && *env ? fs::path(env) : DefaultAssetsRoot();
+}
+
+AssetStore* AssetStore::Current() {
+  const ServiceStore* engine = CurrentContext().engine;
+  const RunAssets* run = engine ? engine->Find<RunAssets>() : nullptr;
+  return run ? run->store.get() : nullptr;
+}
 
 AssetStore::AssetStore(const AssetStore& other)
     : root_(other.root_), cache_(std::make_shared<Cache>(*other.cache_)) {}

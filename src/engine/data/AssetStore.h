@@ -3,6 +3,11 @@
 // relative to the folder ("templates/box.json"); a path that could reach outside it (absolute,
 // "..", backslashes, empty parts) is refused. Records and assets loaded through the store are
 // kept by path, so each file is read once and shared.
+//
+// One store serves a run: the scene-data loader and the GL device are handed it, and code that
+// loads a shader or texture by name while playing reaches it through the current engine
+// (AssetStore::Current(), Engine::assets()). Nothing about assets is kept process-wide, so two
+// stores over two folders load side by side, each from its own files.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +34,11 @@ static inline std::filesystem::path DefaultAssetsRoot() {
 class AssetStore {
  public:
   explicit AssetStore(std::filesystem::path root);
+  // The folder a run reads when it is given none: the TF_ASSETS environment variable when set,
+  // else DefaultAssetsRoot().
+  static std::filesystem::path DefaultRoot();
+  // The store of the engine in the current context (Context.h); null when no engine is current.
+  static AssetStore* Current();
   // A copy starts with a copy of the cache; what a loaded scene lets go at its end stays with
   // the store that loaded it.
   AssetStore(const AssetStore& other);
@@ -63,6 +73,28 @@ class AssetStore {
   // outlive the store that loaded it.
   using CacheKey = std::pair<std::type_index, std::string>;
   std::function<void()> Forgetter(std::vector<CacheKey> keys) const;
+  // The asset of type T at relPath, read by read(store, relPath, error) the first time and shared
+  // afterwards; null with error set when it cannot be read or its reading asks for itself.
+  template <typename T, typename Read>
+  std::shared_ptr<const T> LoadOnce(const std::string& relPath, Read read,
+                                    std::string& error) const {
+    CacheEntry& slot = CacheSlot(typeid(T), relPath);
+    if (slot.value) return std::static_pointer_cast<const T>(slot.value);
+    if (slot.loading) {
+      error = "\"" + relPath + "\" refers back to itself";
+      return nullptr;
+    }
+    slot.loading = true;
+    std::shared_ptr<const T> asset = read(*this, relPath, error);
+    if (!asset) {
+      ForgetSlot(typeid(T), relPath);
+      return nullptr;
+    }
+    CacheEntry& done = CacheSlot(typeid(T), relPath);  // reading may have added entries
+    done.loading = false;
+    done.value = asset;
+    return asset;
+  }
   // The loaded entries of one type, by path.
   std::vector<std::pair<std::string, std::shared_ptr<const void>>> Cached(
       std::type_index type) const {
@@ -76,6 +108,11 @@ class AssetStore {
   std::filesystem::path root_;
   using Cache = std::map<std::pair<std::type_index, std::string>, CacheEntry>;
   std::shared_ptr<Cache> cache_;
+};
+
+// The run's store as an engine keeps it among its services (Engine::assets()).
+struct RunAssets {
+  std::shared_ptr<AssetStore> store;
 };
 
 }  // namespace tf

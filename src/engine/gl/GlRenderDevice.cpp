@@ -13,7 +13,7 @@
 
 namespace tf {
 
-GlRenderDevice::GlRenderDevice(Config config)
+GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
     : config_(std::move(config)),
       width_(std::max(config_.width, 1)),
       height_(std::max(config_.height, 1)) {
@@ -47,10 +47,10 @@ GlRenderDevice::GlRenderDevice(Config config)
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  lit_ = Shader::Load("shaders/lit.json");
-  ui_ = Shader::Load("shaders/ui.json");
-  text_ = Shader::Load("shaders/text.json");
-  particles_ = Shader::Load("shaders/particles.json");
+  lit_ = Shader::Load(assets, "shaders/lit.json");
+  ui_ = Shader::Load(assets, "shaders/ui.json");
+  text_ = Shader::Load(assets, "shaders/text.json");
+  particles_ = Shader::Load(assets, "shaders/particles.json");
   if (!lit_ || !ui_ || !text_ || !particles_ || !ProgramFor(lit_) || !ProgramFor(ui_) ||
       !ProgramFor(text_) || !ProgramFor(particles_)) {
     Log::Error("GL device: the built-in shaders in {} are missing or broken", "shaders/");
@@ -89,7 +89,7 @@ GlRenderDevice::~GlRenderDevice() {
   FreeScreenFramebuffer();
 }
 
-std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window) {
+std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window, const AssetStore& assets) {
   if (!window.MakeCurrent()) return nullptr;
   GlRenderDevice::Config config;
   PlatformWindow* w = &window;
@@ -98,7 +98,7 @@ std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window) {
   config.width = window.width();
   config.height = window.height();
   config.offscreenScreen = window.IsHeadless();
-  auto device = std::make_unique<GlRenderDevice>(std::move(config));
+  auto device = std::make_unique<GlRenderDevice>(std::move(config), assets);
   if (!device->ok()) return nullptr;
   return device;
 }

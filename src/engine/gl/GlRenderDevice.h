@@ -12,7 +12,7 @@
 //                       clears of targets still being drawn into
 //   GlUi.cpp            the UI batch
 //
-//   auto device = CreateGlDevice(window);  // null (logged) when the context is unusable
+//   auto device = CreateGlDevice(window, engine.assets());  // null (logged) when unusable
 //   SceneRenderer renderer(engine, *device);
 //
 // The screen: on the desktop the default framebuffer; headless (offscreen) the device draws the
@@ -37,6 +37,7 @@
 
 namespace tf {
 
+class AssetStore;
 class Shader;
 
 // What one frame cost, counted from BeginFrame to EndFrame.
@@ -73,9 +74,9 @@ class GlRenderDevice final : public RenderDevice {
     bool offscreenScreen = true;
   };
 
-  // Loads the functions and the built-in shaders with the context current. Check ok(): a device
-  // that failed (logged) draws nothing.
-  explicit GlRenderDevice(Config config);
+  // Loads the functions, and the built-in shaders from assets, with the context current. Check
+  // ok(): a device that failed (logged) draws nothing.
+  GlRenderDevice(Config config, const AssetStore& assets);
   // Frees every GL object it made; the context must still be current.
   ~GlRenderDevice() override;
 
@@ -285,7 +286,8 @@ class GlRenderDevice final : public RenderDevice {
 };
 
 // A device on the window's context (made current first): desktop windows draw to the default
-// framebuffer, headless ones into the device's own. Null, with the reason logged, on failure.
-std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window);
+// framebuffer, headless ones into the device's own; its built-in shaders come from assets.
+// Null, with the reason logged, on failure.
+std::unique_ptr<GlRenderDevice> CreateGlDevice(PlatformWindow& window, const AssetStore& assets);
 
 }  // namespace tf

@@ -12,8 +12,11 @@ namespace {
 constexpr double kStepTolerance = 1e-9;
 }  // namespace
 
-Engine::Engine(EngineConfig config)
-    : config_(config), scene_(std::make_unique<Scene>(config.playing)) {
+Engine::Engine(EngineConfig config, std::shared_ptr<AssetStore> assets)
+    : config_(config),
+      assets_(assets ? std::move(assets) : std::make_shared<AssetStore>(AssetStore::DefaultRoot())),
+      scene_(std::make_unique<Scene>(config.playing)) {
+  services_.Get<RunAssets>().store = assets_;
   scene_->clock().fixedDeltaTime = config_.fixedStep;
   MakeCurrent();
 }

@@ -13,11 +13,13 @@
 // Services that live outside the scene layer (input, physics, pointer events, director, UI,
 // rendering) plug into their phase with AddPhaseHook and keep their engine-wide state in the
 // engine's store (services()). The engine makes itself the current context (Context.h) when it
-// is made and at the start of every frame it steps.
+// is made and at the start of every frame it steps. It holds the run's asset store (assets()),
+// which code loading a shader or texture by name while playing reaches through the context.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/data/AssetStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ServiceStore.h"
 
@@ -43,7 +45,8 @@ struct EngineConfig {
 
 class Engine {
  public:
-  explicit Engine(EngineConfig config = {});
+  // assets is the run's store; an engine given none makes its own over AssetStore::DefaultRoot().
+  explicit Engine(EngineConfig config = {}, std::shared_ptr<AssetStore> assets = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -54,6 +57,8 @@ class Engine {
   // This run's engine-wide services: its pointer state and pointer dispatch (InputSystem::Of,
   // PointerEvents::Of), the render device it draws on, and so on.
   ServiceStore& services() { return services_; }
+  // The run's assets: what the device's built-in shaders and code loading by name read.
+  AssetStore& assets() { return *assets_; }
   // Makes this engine and its scene the current context (stepping a frame does it too).
   void MakeCurrent();
 
@@ -78,6 +83,7 @@ class Engine {
   EngineConfig config_;
   // First, so it goes last: the scene's objects may still reach engine services as they go.
   ServiceStore services_;
+  std::shared_ptr<AssetStore> assets_;  // also in services_ (RunAssets), for the context
   std::unique_ptr<Scene> scene_;
   std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
 };

@@ -14,29 +14,6 @@ namespace tf {
 
 namespace {
 
-// Loads an asset of kind T through the store's cache, so a shader or image named by several
-// materials is read once.
-template <typename T, typename Fn>
-std::shared_ptr<const T> Cached(const AssetStore& store, const std::string& path, Fn load,
-                                std::string& error) {
-  AssetStore::CacheEntry& slot = store.CacheSlot(typeid(T), path);
-  if (slot.value) return std::static_pointer_cast<const T>(slot.value);
-  if (slot.loading) {
-    error = "\"" + path + "\" refers back to itself";
-    return nullptr;
-  }
-  slot.loading = true;
-  std::shared_ptr<const T> asset = load(store, path, error);
-  if (!asset) {
-    store.ForgetSlot(typeid(T), path);
-    return nullptr;
-  }
-  AssetStore::CacheEntry& done = store.CacheSlot(typeid(T), path);
-  done.loading = false;
-  done.value = asset;
-  return asset;
-}
-
 // A JSON number that fits a float (1e300 would become infinity).
 bool FiniteFloat(const Json& v, float& out) {
   if (!v.is_number()) return false;
@@ -67,7 +44,7 @@ std::shared_ptr<const Shader> ReadShader(const AssetStore& store, const std::str
                                          std::string& error) {
   std::string text;
   if (!store.ReadText(path, text, error)) return nullptr;
-  return Shader::FromJson(text, path, &error);
+  return Shader::FromJson(text, path, store, &error);
 }
 
 std::shared_ptr<const Texture2D> ReadImage(const AssetStore& store, const std::string& path,
@@ -83,7 +60,7 @@ std::shared_ptr<const Texture2D> ReadImage(const AssetStore& store, const std::s
 // The texture at path for a material or sprite file, with a failure naming the texture.
 std::shared_ptr<const Texture2D> ImageFor(const AssetStore& store, const std::string& path,
                                           std::string& error) {
-  auto image = Cached<Texture2D>(store, path, ReadImage, error);
+  auto image = store.LoadOnce<Texture2D>(path, ReadImage, error);
   if (!image) error = "cannot load texture \"" + path + "\": " + error;
   return image;
 }
@@ -107,7 +84,7 @@ std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std:
   }
   std::string why;
   const std::string shaderPath = doc["shader"].get<std::string>();
-  auto shader = Cached<Shader>(store, shaderPath, ReadShader, why);
+  auto shader = store.LoadOnce<Shader>(shaderPath, ReadShader, why);
   if (!shader) return fail("/shader", why);
   auto m = std::make_shared<Material>(std::const_pointer_cast<Shader>(shader));
   m->assetPath = path;
@@ -170,7 +147,7 @@ std::shared_ptr<const Sprite> ReadSprite(const AssetStore& store, const std::str
                                          std::string& error) {
   const bool isFile = path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
   if (!isFile) {
-    auto image = Cached<Texture2D>(store, path, ReadImage, error);
+    auto image = store.LoadOnce<Texture2D>(path, ReadImage, error);
     if (!image) return nullptr;
     auto sprite = Sprite::Create(std::const_pointer_cast<Texture2D>(image));
     sprite->assetPath = path;

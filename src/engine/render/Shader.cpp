@@ -3,25 +3,16 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <map>
-#include <sstream>
 #include <system_error>
 
-#include "core/FileRead.h"
 #include "core/Log.h"
-#include "engine/render/AssetPath.h"
+#include "engine/data/AssetStore.h"
 #include "engine/types/Json.h"
 
 namespace tf {
 
 namespace {
-
-std::map<std::string, std::shared_ptr<Shader>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<Shader>, std::less<>> cache;
-  return cache;
-}
 
 // Parsing failure with the file and JSON path already in the message.
 struct ParseError {
@@ -112,23 +103,40 @@ std::string FolderOf(std::string_view path) {
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
-std::string SourcePath(const Json& doc, const char* key, std::string_view source) {
+std::string SourcePath(const Json& doc, const char* key, std::string_view source,
+                       const AssetStore& store) {
   if (!doc.contains(key)) return {};
   const std::string rel = FolderOf(source) + StringMember(doc, key, source, "");
-  if (!AssetPath::IsSafe(rel)) Fail(source, std::string("/") + key, "not a safe relative path");
-  std::string full = AssetPath::Root() + "/" + rel;
+  std::string why;
+  const std::filesystem::path full = store.Resolve(rel, why);
+  if (full.empty()) Fail(source, std::string("/") + key, "not a safe relative path");
   // A missing source is the declaration's fault, found now rather than when a device first
   // draws with it.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(full, ec))
     Fail(source, std::string("/") + key, Format("GLSL file \"{}\" not found", rel));
-  return full;
+  return full.string();
+}
+
+// Reads the declaration at path; error names the file.
+std::shared_ptr<const Shader> ReadDeclaration(const AssetStore& store, const std::string& path,
+                                              std::string& error) {
+  if (const std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
+    error = path + ": not a safe relative path (" + why + ")";
+    return nullptr;
+  }
+  std::string text;
+  if (!store.ReadText(path, text, error)) {
+    error = path + ": " + (error == "file not found" ? "shader file not found" : error);
+    return nullptr;
+  }
+  return Shader::FromJson(text, path, store, &error);
 }
 
 }  // namespace
 
 std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view source,
-                                         std::string* error) {
+                                         const AssetStore& store, std::string* error) {
   auto report = [&](std::string message) {
     if (error) {
       *error = std::move(message);
@@ -148,8 +156,8 @@ std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view
     auto shader = std::make_shared<Shader>();
     shader->path_ = std::string(source);
     shader->name_ = StringMember(doc, "name", source, "");
-    shader->vertexPath_ = SourcePath(doc, "vertex", source);
-    shader->fragmentPath_ = SourcePath(doc, "fragment", source);
+    shader->vertexPath_ = SourcePath(doc, "vertex", source, store);
+    shader->fragmentPath_ = SourcePath(doc, "fragment", source, store);
     if (auto q = doc.find("queue"); q != doc.end()) {
       if (!q->is_number_integer()) Fail(source, "/queue", "expected an integer");
       const auto queue = q->get<long long>();
@@ -183,24 +191,25 @@ std::shared_ptr<Shader> Shader::FromJson(std::string_view text, std::string_view
   return nullptr;
 }
 
-std::shared_ptr<Shader> Shader::Load(std::string_view relativePath) {
-  auto& cache = Cache();
-  if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  const std::string full = AssetPath::Resolve(relativePath);
-  if (full.empty()) return nullptr;
-  std::string text, error;
-  if (!ReadRegularFile(full, text, error)) {
-    Log::Error("{}: {}", relativePath, error == "file not found" ? "shader file not found" : error);
-    return nullptr;
-  }
-  auto shader = FromJson(text, relativePath);
-  if (shader) cache.emplace(std::string(relativePath), shader);
-  return shader;
+std::shared_ptr<Shader> Shader::Load(const AssetStore& store, std::string_view relativePath) {
+  std::string error;
+  auto shader = store.LoadOnce<Shader>(std::string(relativePath), ReadDeclaration, error);
+  if (!shader) Log::Error("{}", error);
+  // Shared declarations are handed out mutable, as scene data hands out its assets.
+  return std::const_pointer_cast<Shader>(shader);
 }
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) {
-  for (const auto& [path, shader] : Cache())
-    if (shader->name() == name) return shader;
+std::shared_ptr<Shader> Shader::Load(std::string_view relativePath) {
+  if (const AssetStore* store = AssetStore::Current()) return Load(*store, relativePath);
+  Log::Error("{}: no engine is current to load the shader through", relativePath);
+  return nullptr;
+}
+
+std::shared_ptr<Shader> Shader::Find(const AssetStore& store, std::string_view name) {
+  for (const auto& [path, value] : store.Cached(typeid(Shader))) {
+    auto shader = std::static_pointer_cast<const Shader>(value);
+    if (shader->name() == name) return std::const_pointer_cast<Shader>(shader);
+  }
   return nullptr;
 }
 
@@ -215,10 +224,6 @@ std::shared_ptr<Shader> Shader::Create(std::string name, std::vector<ShaderPrope
     if (!shader->FindProperty(p.id)) shader->properties_.push_back(std::move(p));
   }
   return shader;
-}
-
-void Shader::ClearCache() {
-  Cache().clear();
 }
 
 const ShaderProperty* Shader::FindProperty(ShaderPropertyId id) const {

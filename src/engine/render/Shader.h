@@ -24,6 +24,8 @@
 
 namespace tf {
 
+class AssetStore;
+
 enum class ShaderPropertyType { Float, Range, Color, Vector, Texture };
 
 // Which faces a shader's meshes leave out.
@@ -53,25 +55,26 @@ class Shader {
   // Render queues scene data may give (shaders and materials).
   static constexpr int kMaxRenderQueue = 5000;
 
-  // Loads (once; later calls return the same shader) the declaration at a relative path inside
-  // the assets root. Null, with a logged error naming the file and the JSON path, when the
-  // path is unsafe, the file is missing or the declaration is malformed.
+  // Loads (once per store; later calls return the same shader) the declaration at a relative
+  // path inside the store's folder. Null, with a logged error naming the file and the JSON path,
+  // when the path is unsafe, the file is missing or the declaration is malformed.
+  static std::shared_ptr<Shader> Load(const AssetStore& store, std::string_view relativePath);
+  // The same through the run's store (AssetStore::Current()); null, logged, with no engine.
   static std::shared_ptr<Shader> Load(std::string_view relativePath);
-  // A shader loaded earlier, by its declared name ("Toyforge/Lit"); null when none is.
-  static std::shared_ptr<Shader> Find(std::string_view name);
-  // Parses a declaration; source names the file in error messages and is kept as path().
+  // A shader the store has loaded, by its declared name ("Toyforge/Lit"); null when none is.
+  static std::shared_ptr<Shader> Find(const AssetStore& store, std::string_view name);
+  // Parses a declaration; source names the file in error messages and is kept as path(), and
+  // the GLSL files it names are found in the store's folder.
   // The message ("file: /json/path: what") goes to error when given, else to the log.
   static std::shared_ptr<Shader> FromJson(std::string_view json, std::string_view source,
-                                          std::string* error = nullptr);
+                                          const AssetStore& store, std::string* error = nullptr);
   // A shader made in code, for tools and tests.
   static std::shared_ptr<Shader> Create(std::string name, std::vector<ShaderProperty> properties,
                                         int renderQueue = kQueueOpaque);
-  // Forgets every loaded shader (materials keep theirs alive).
-  static void ClearCache();
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
-  // Resolved against the assets root, ready to be read by a device.
+  // Resolved against the folder of the store that loaded it, ready to be read by a device.
   const std::string& vertexPath() const { return vertexPath_; }
   const std::string& fragmentPath() const { return fragmentPath_; }
   int renderQueue() const { return renderQueue_; }

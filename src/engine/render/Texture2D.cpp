@@ -7,12 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
-#include "engine/render/AssetPath.h"
+#include "engine/data/AssetStore.h"
 #include "engine/render/RenderDevice.h"
 
 namespace tf {
@@ -27,6 +26,24 @@ std::shared_ptr<Texture2D> MakeBuiltin(const char* name, Color c) {
   t->name = name;
   t->Fill(c);
   return t;
+}
+
+// Reads the image at path for the store's cache.
+std::shared_ptr<const Texture2D> ReadImageAsset(const AssetStore& store, const std::string& path,
+                                                std::string& error) {
+  if (const std::string why = AssetStore::CheckRelativePath(path); !why.empty()) {
+    error = "not a safe relative path (" + why + ")";
+    return nullptr;
+  }
+  std::string bytes;
+  if (!store.ReadText(path, bytes, error)) {
+    if (error == "file not found") error = "image file not found";
+    return nullptr;
+  }
+  auto tex =
+      Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, &error);
+  if (tex) tex->assetPath = path;
+  return tex;
 }
 }  // namespace
 
@@ -116,18 +133,19 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::string& path) {
   return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
+std::shared_ptr<Texture2D> Texture2D::Load(const AssetStore& store, std::string_view relativePath) {
+  const std::string path(relativePath);
+  std::string error;
+  auto tex = store.LoadOnce<Texture2D>(path, &ReadImageAsset, error);
+  if (!tex) Log::Error("{}: {}", path, error);
+  // Shared images are handed out mutable, as scene data hands out its assets.
+  return std::const_pointer_cast<Texture2D>(tex);
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view relativePath) {
-  static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
-  if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  const std::string full = AssetPath::Resolve(relativePath);
-  if (full.empty()) return nullptr;
-  auto tex = LoadFile(full);
-  if (tex) {
-    tex->name = std::string(relativePath);
-    tex->assetPath = std::string(relativePath);
-    cache.emplace(std::string(relativePath), tex);
-  }
-  return tex;
+  if (const AssetStore* store = AssetStore::Current()) return Load(*store, relativePath);
+  Log::Error("{}: no engine is current to load the image through", relativePath);
+  return nullptr;
 }
 
 const std::shared_ptr<Texture2D>& Texture2D::white() {

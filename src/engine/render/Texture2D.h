@@ -14,6 +14,8 @@
 
 namespace tf {
 
+class AssetStore;
+
 class Texture2D final : public Texture {
  public:
   // A width x height image of transparent black; sizes below 1 become 1.
@@ -43,7 +45,10 @@ class Texture2D final : public Texture {
   // The message goes to error when given, else to the log.
   static std::shared_ptr<Texture2D> Decode(const uint8_t* data, size_t size,
                                            std::string_view source, std::string* error = nullptr);
-  // Reads an image file at a path inside the assets root, once (later calls share it).
+  // Reads an image file at a path inside the store's folder, once per store (later calls share
+  // it). Null, with a logged error naming the file, when it cannot be read or decoded.
+  static std::shared_ptr<Texture2D> Load(const AssetStore& store, std::string_view relativePath);
+  // The same through the run's store (AssetStore::Current()); null, logged, with no engine.
   static std::shared_ptr<Texture2D> Load(std::string_view relativePath);
   // Reads an image file from anywhere (tools and tests).
   static std::shared_ptr<Texture2D> LoadFile(const std::string& path);

@@ -19,7 +19,6 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/HeadlessWindow.h"
 #include "engine/platform/Png.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/GL.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -371,11 +370,8 @@ std::shared_ptr<Shader> AddQuarterShader(const std::filesystem::path& dir) {
   std::ofstream(dir / "shaders/add_quarter.frag")
       << "in vec2 v_UV;\nuniform sampler2D _MainTex;\nout vec4 o_Color;\n"
          "void main() { o_Color = vec4(texture(_MainTex, v_UV).rgb + 0.25, 1.0); }\n";
-  const std::string saved = AssetPath::Root();
-  AssetPath::SetRoot(dir.string());
-  auto shader = Shader::Load("shaders/add_quarter.json");
-  AssetPath::SetRoot(saved);
-  return shader;
+  // Its own store: the shader's sources are found in dir, beside the game's assets.
+  return Shader::Load(AssetStore(dir), "shaders/add_quarter.json");
 }
 
 TEST_F(GlDevice, FeedbackMaterialSeesTheTargetAsItWasAndAccumulates) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/data/AssetStore.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/types/Json.h"
@@ -50,7 +51,7 @@ TEST(MaterialField, AMaterialMadeFromAShaderFileIsSavedAsAMaterialOfThatShader) 
 
   const auto fromFile =
       Shader::FromJson(R"({"name": "Test/FromFile", "vertex": "ui.vert", "fragment": "ui.frag"})",
-                       "shaders/from_file.json");
+                       "shaders/from_file.json", AssetStore(TF_ASSETS_DIR));
   ASSERT_NE(fromFile, nullptr);
   const auto own = Material::Create(fromFile);
   own->SetFloat("_Progress", 0.5f);  // values set in code are not written

@@ -9,7 +9,6 @@
 #include "engine/data/AssetStore.h"
 #include "engine/data/FieldKinds.h"
 #include "engine/loop/Engine.h"
-#include "engine/render/AssetPath.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -19,23 +18,15 @@
 namespace tf {
 namespace {
 
+// Shaders come from the test data folder through a store of the test's own.
 class MaterialTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedRoot_ = AssetPath::Root();
-    AssetPath::SetRoot(TF_TEST_DATA_DIR);
-    Shader::ClearCache();
-  }
-  void TearDown() override {
-    AssetPath::SetRoot(savedRoot_);
-    Shader::ClearCache();
-  }
   std::shared_ptr<Shader> Outline() {
-    auto s = Shader::Load("shaders/outline.json");
+    auto s = Shader::Load(*assets, "shaders/outline.json");
     EXPECT_NE(s, nullptr);
     return s;
   }
-  std::string savedRoot_;
+  std::shared_ptr<AssetStore> assets = std::make_shared<AssetStore>(TF_TEST_DATA_DIR);
 };
 
 TEST_F(MaterialTest, ShaderAssetDeclaresItsPropertiesAndIsLoadedOnce) {
@@ -43,8 +34,10 @@ TEST_F(MaterialTest, ShaderAssetDeclaresItsPropertiesAndIsLoadedOnce) {
   ASSERT_NE(shader, nullptr);
   EXPECT_EQ(shader->name(), "Test/Outline");
   EXPECT_EQ(shader->renderQueue(), 2450);
-  EXPECT_EQ(Shader::Load("shaders/outline.json"), shader);
-  EXPECT_EQ(Shader::Find("Test/Outline"), shader);
+  EXPECT_EQ(Shader::Load(*assets, "shaders/outline.json"), shader);
+  EXPECT_EQ(Shader::Find(*assets, "Test/Outline"), shader);
+  EXPECT_EQ(Shader::Find(AssetStore(TF_TEST_DATA_DIR), "Test/Outline"), nullptr)
+      << "another store has loaded nothing";
   EXPECT_EQ(shader->vertexPath(), std::string(TF_TEST_DATA_DIR) + "/shaders/outline.vert");
 
   Material m(shader);
@@ -80,7 +73,7 @@ TEST_F(MaterialTest, ShaderDeclarationsWithMissingSourcesOrWildNumbersAreRefused
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(Shader::FromJson(c.json, "shaders/x.json", &error), nullptr) << c.json;
+    EXPECT_EQ(Shader::FromJson(c.json, "shaders/x.json", *assets, &error), nullptr) << c.json;
     EXPECT_EQ(error, c.error);
   }
 }
@@ -94,7 +87,6 @@ TEST_F(MaterialTest, MaterialFilesWithWildNumbersOrABrokenShaderAreRefusedNaming
   fs::copy(fs::path(TF_TEST_DATA_DIR) / "shaders", root / "shaders");
   std::ofstream(root / "shaders/gone.json")
       << R"({"name": "Test/Gone", "vertex": "gone.vert", "fragment": "outline.frag"})";
-  AssetPath::SetRoot(root.string());
   struct Case {
     std::string json;
     std::string error;
@@ -140,7 +132,7 @@ TEST_F(MaterialTest, BadShaderFilesAreRefusedWithFileAndJsonPath) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    EXPECT_EQ(Shader::Load(c.path), nullptr) << c.path;
+    EXPECT_EQ(Shader::Load(*assets, c.path), nullptr) << c.path;
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << c.path;
   }
 }
@@ -161,7 +153,7 @@ TEST_F(MaterialTest, ShaderDeclaresWhichFacesItsMeshesLeaveOut) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto shader = Shader::FromJson(c.json, "x.json", &error);
+    auto shader = Shader::FromJson(c.json, "x.json", *assets, &error);
     if (!c.error) {
       ASSERT_NE(shader, nullptr) << c.json << ": " << error;
       EXPECT_EQ(shader->cull(), c.cull) << c.json;
@@ -237,7 +229,7 @@ class RendererMaterialTest : public MaterialTest {
     r->SetSharedMaterial(shared);
     return r;
   }
-  Engine engine;
+  Engine engine{EngineConfig{}, assets};  // code loading by name reads the test's store
   std::shared_ptr<Material> shared;
 };
 
@@ -272,6 +264,7 @@ TEST_F(RendererMaterialTest, AssignedMaterialIsTheRenderersOwn) {
 TEST_F(RendererMaterialTest, EveryMaterialSlotIsCopiedForItsRenderer) {
   MeshRenderer* a = MakeRenderer("A");
   auto second = Material::Create(Shader::Load("shaders/outline.json"));
+  EXPECT_EQ(second->shader(), shared->shader()) << "loading by name reads the engine's store";
   a->sharedMaterials.push_back(second);
   auto mats = a->materials();
   ASSERT_EQ(mats.size(), 2u);

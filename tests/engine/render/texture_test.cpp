@@ -9,12 +9,14 @@
 #include "core/Log.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/TypeBuilder.h"
-#include "engine/render/AssetPath.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Png.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/types/Json.h"
 #include "support/NoIdsSaveContext.h"
+#include "support/TestDir.h"
 
 namespace tf {
 namespace {
@@ -33,20 +35,108 @@ TEST(Texture2DTest, PngLoadsWithPixelZeroAtTheBottomLeft) {
 }
 
 TEST(Texture2DTest, AssetLoadsAreSharedAndFailuresLogged) {
-  const std::string saved = AssetPath::Root();
-  AssetPath::SetRoot(TF_TEST_DATA_DIR);
-  auto a = Texture2D::Load("textures/quad2x2.png");
+  const AssetStore store(TF_TEST_DATA_DIR);
+  auto a = Texture2D::Load(store, "textures/quad2x2.png");
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(Texture2D::Load("textures/quad2x2.png"), a);
+  EXPECT_EQ(Texture2D::Load(store, "textures/quad2x2.png"), a);
   EXPECT_EQ(a->assetPath, "textures/quad2x2.png");
   {
     LogCapture log;
-    EXPECT_EQ(Texture2D::Load("shaders/outline.json"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot decode image"));
-    EXPECT_EQ(Texture2D::Load("../secret.png"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a safe relative path"));
+    EXPECT_EQ(Texture2D::Load(store, "shaders/outline.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "shaders/outline.json: cannot decode image"));
+    EXPECT_EQ(Texture2D::Load(store, "../secret.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "../secret.png: not a safe relative path"));
+    EXPECT_EQ(Texture2D::Load(store, "textures/none.png"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "textures/none.png: image file not found"));
   }
-  AssetPath::SetRoot(saved);
+}
+
+// Two assets folders holding a shader and an image under the same relative paths, with
+// different contents: what each folder holds, for a store over it to show.
+struct AssetsFolder {
+  std::filesystem::path root;
+  std::string shaderName;
+  Color pixel;
+};
+
+AssetsFolder MakeAssetsFolder(const std::filesystem::path& root, const std::string& shaderName,
+                              Color pixel, const std::string& glsl) {
+  namespace fs = std::filesystem;
+  fs::create_directories(root / "shaders");
+  fs::create_directories(root / "textures");
+  std::ofstream(root / "shaders/toy.json")
+      << R"({"name": ")" << shaderName << R"(", "vertex": "toy.vert", "fragment": "toy.frag"})";
+  std::ofstream(root / "shaders/toy.vert") << glsl;
+  std::ofstream(root / "shaders/toy.frag") << glsl;
+  const auto c = [](float v) { return static_cast<uint8_t>(v * 255.0f); };
+  const std::vector<uint8_t> rgba = {c(pixel.r), c(pixel.g), c(pixel.b), c(pixel.a)};
+  EXPECT_TRUE(WritePng((root / "textures/toy.png").string(), 1, 1, rgba));
+  return {root, shaderName, pixel};
+}
+
+TEST(AssetStoresTest, TwoStoresOverTwoFoldersEachLoadTheirOwnFiles) {
+  const std::filesystem::path dir = FreshTestDir("tf_two_stores_");
+  const AssetsFolder folders[] = {
+      MakeAssetsFolder(dir / "a", "Test/A", colors::red, "// a\n"),
+      MakeAssetsFolder(dir / "b", "Test/B", colors::blue, "// b\n"),
+  };
+  const AssetStore stores[] = {AssetStore(folders[0].root), AssetStore(folders[1].root)};
+  std::shared_ptr<Shader> shaders[2];
+  std::shared_ptr<Texture2D> images[2];
+  // Alternately, twice over: each store answers from its own folder and keeps what it loaded.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(folders[i].shaderName);
+      auto shader = Shader::Load(stores[i], "shaders/toy.json");
+      auto image = Texture2D::Load(stores[i], "textures/toy.png");
+      ASSERT_NE(shader, nullptr);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(shader->name(), folders[i].shaderName);
+      EXPECT_EQ(std::filesystem::path(shader->vertexPath()),
+                std::filesystem::weakly_canonical(folders[i].root / "shaders/toy.vert"));
+      EXPECT_EQ(image->GetPixel(0, 0), folders[i].pixel);
+      EXPECT_EQ(Shader::Find(stores[i], folders[i].shaderName), shader);
+      EXPECT_EQ(Shader::Find(stores[i], folders[1 - i].shaderName), nullptr);
+      if (round == 0) {
+        shaders[i] = shader;
+        images[i] = image;
+      } else {
+        EXPECT_EQ(shader, shaders[i]) << "read once per store";
+        EXPECT_EQ(image, images[i]) << "read once per store";
+      }
+    }
+  }
+}
+
+TEST(AssetStoresTest, LoadingByNameReadsTheStoreOfTheEngineThatIsCurrent) {
+  const std::filesystem::path dir = FreshTestDir("tf_engine_stores_");
+  const AssetsFolder a = MakeAssetsFolder(dir / "a", "Test/A", colors::red, "// a\n");
+  const AssetsFolder b = MakeAssetsFolder(dir / "b", "Test/B", colors::blue, "// b\n");
+  Engine first(EngineConfig{}, std::make_shared<AssetStore>(a.root));
+  Engine second(EngineConfig{}, std::make_shared<AssetStore>(b.root));
+  for (int round = 0; round < 2; ++round) {
+    first.Step();
+    auto shader = Shader::Load("shaders/toy.json");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->name(), "Test/A");
+    EXPECT_EQ(Texture2D::Load("textures/toy.png")->GetPixel(0, 0), colors::red);
+    EXPECT_EQ(Shader::Load(first.assets(), "shaders/toy.json"), shader);
+    second.Step();
+    shader = Shader::Load("shaders/toy.json");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->name(), "Test/B");
+    EXPECT_EQ(Texture2D::Load("textures/toy.png")->GetPixel(0, 0), colors::blue);
+  }
+}
+
+TEST(AssetStoresTest, LoadingByNameWithNoEngineCurrentLoadsNothing) {
+  {
+    Engine engine;  // ends as the current context's engine
+  }
+  LogCapture log;
+  EXPECT_EQ(Shader::Load("shaders/lit.json"), nullptr);
+  EXPECT_EQ(Texture2D::Load("textures/toy.png"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "shaders/lit.json: no engine is current"));
 }
 
 TEST(Texture2DTest, PixelsRoundTripAndBuiltinsHaveTheirColours) {
@@ -183,8 +273,8 @@ TEST(RenderAssetsTest, TexturesThatAreNoImageFileOrTooLargeAreRefusedByName) {
   fs::remove_all(root);
   fs::create_directories(root / "textures/folder.png");
   fs::create_directories(root / "materials");
-  fs::create_directories(root / "shaders");
-  fs::copy_file(fs::path(TF_TEST_DATA_DIR) / "shaders/outline.json", root / "shaders/outline.json");
+  // The material's shader with its sources: they are found in this folder, not the game's.
+  fs::copy(fs::path(TF_TEST_DATA_DIR) / "shaders", root / "shaders");
   ASSERT_EQ(::mkfifo((root / "textures/pipe.png").c_str(), 0600), 0);
   std::ofstream(root / "textures/huge.png", std::ios::binary) << PngHeaderOnly(16000, 16000);
   std::ofstream(root / "textures/wide.png", std::ios::binary) << PngHeaderOnly(8193, 1);
