@@ -67,7 +67,6 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
 }
 
 GlRenderDevice::~GlRenderDevice() {
-  if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
   if (!gl_.DeleteTextures) return;  // nothing was loaded, so nothing was made
   for (auto& [id, tex] : textures_)
     FreeTex(tex);

@@ -1,42 +1,37 @@
 #include "engine/render/RenderDevice.h"
 
-#include <algorithm>
-
 namespace tf {
 
-namespace {
-RenderDevice* gCurrent = nullptr;
-uint64_t gNextSerial = 1;
-// Never freed: textures held in statics are released during exit, after any ordinary static
-// would be gone.
-std::vector<RenderDevice*>& Live() {
-  static auto* live = new std::vector<RenderDevice*>();
-  return *live;
-}
-}  // namespace
+RenderDevice::RenderDevice() : alive_(this, [](RenderDevice*) {}) {}
 
-RenderDevice::RenderDevice() : serial_(gNextSerial++) {
-  Live().push_back(this);
-}
-
-RenderDevice::~RenderDevice() {
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (gCurrent == this) gCurrent = nullptr;
-}
+RenderDevice::~RenderDevice() = default;
 
 RenderDevice* RenderDevice::Current() {
-  return gCurrent;
+  const ServiceStore* engine = CurrentContext().engine;
+  const RenderBinding* binding = engine ? engine->Find<RenderBinding>() : nullptr;
+  return binding ? binding->device.lock().get() : nullptr;
 }
 
-void RenderDevice::SetCurrent(RenderDevice* device) {
-  gCurrent = device;
+void RenderDevice::Bind(ServiceStore& engineServices, RenderDevice* device) {
+  engineServices.Get<RenderBinding>().device =
+      device ? device->handle() : std::weak_ptr<RenderDevice>();
 }
 
-RenderDevice* RenderDevice::FromSerial(uint64_t serial) {
-  for (RenderDevice* d : Live())
-    if (d->serial() == serial) return d;
-  return nullptr;
+ScopedRenderDevice::ScopedRenderDevice(RenderDevice& device) {
+  services_ = CurrentContext().engine;
+  if (!services_) {
+    own_ = std::make_unique<ServiceStore>();
+    services_ = own_.get();
+    scope_.emplace(Context{CurrentContext().scene, services_});
+  }
+  RenderBinding& binding = services_->Get<RenderBinding>();
+  previous_ = binding.device;
+  binding.device = device.handle();
+}
+
+ScopedRenderDevice::~ScopedRenderDevice() {
+  if (own_) return;  // its context ends with it
+  if (RenderBinding* binding = services_->Find<RenderBinding>()) binding->device = previous_;
 }
 
 }  // namespace tf

@@ -5,17 +5,25 @@
 // Sections: the current device; frames; storage; targets and clears; camera and lights;
 // drawing; reading back.
 //
-// One device is current at a time (the app or a test installs it); textures made on a device
-// are released on that device, found again by its serial number, so a texture never reaches a
-// device that no longer exists.
+// The device belongs to the engine that draws on it: the scene renderer binds it into its
+// engine's services (RenderBinding), and Current() is the device of the current context's
+// engine, so two engines with two devices each draw on their own. Code that works with a device
+// and no engine (tests, tools) binds one for a while with ScopedRenderDevice. Textures made on a
+// device are released on that device through a weak handle to it (handle()), so a texture that
+// outlives its device releases nothing.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
+
 #include "engine/render/UiBatch.h"
 
 #include "core/Color.h"
 #include "core/Vec.h"
 #include "engine/render/Fwd.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Context.h"
+#include "engine/scene/ServiceStore.h"
 
 namespace tf {
 
@@ -47,12 +55,13 @@ class RenderDevice {
   RenderDevice& operator=(const RenderDevice&) = delete;
 
   // --- The current device ---
+  // The device bound in the current context's engine; null when no engine is current, none is
+  // bound or the bound one is gone.
   static RenderDevice* Current();
-  // Installs a device (null for none). A device uninstalls itself when destroyed.
-  static void SetCurrent(RenderDevice* device);
-  // A live device by serial, or null once it is gone.
-  static RenderDevice* FromSerial(uint64_t serial);
-  uint64_t serial() const { return serial_; }
+  // Binds device (null for none) as the device an engine's services draw on.
+  static void Bind(ServiceStore& engineServices, RenderDevice* device);
+  // A handle that reads as empty once this device is gone.
+  std::weak_ptr<RenderDevice> handle() const { return alive_; }
 
   // --- Frames ---
   virtual void BeginFrame() = 0;
@@ -96,21 +105,32 @@ class RenderDevice {
   RenderTexture* target_ = nullptr;
 
  private:
-  uint64_t serial_;
+  // Owns nothing (its deleter does nothing): what handles watch to see the device go.
+  std::shared_ptr<RenderDevice> alive_;
 };
 
-// Installs a device for a scope and restores the previous one afterwards.
+// What an engine keeps of rendering among its services: the device it draws on and the render
+// texture game code has made active (RenderTexture::SetActive).
+struct RenderBinding {
+  std::weak_ptr<RenderDevice> device;
+  std::shared_ptr<RenderTexture> activeTarget;
+};
+
+// Binds a device for a scope and restores the earlier binding afterwards: into the current
+// engine's services when an engine is current, else into a small context of its own (the
+// current scene, if any, with services that hold only the binding).
 class ScopedRenderDevice {
  public:
-  explicit ScopedRenderDevice(RenderDevice& device) : previous_(RenderDevice::Current()) {
-    RenderDevice::SetCurrent(&device);
-  }
-  ~ScopedRenderDevice() { RenderDevice::SetCurrent(previous_); }
+  explicit ScopedRenderDevice(RenderDevice& device);
+  ~ScopedRenderDevice();
   ScopedRenderDevice(const ScopedRenderDevice&) = delete;
   ScopedRenderDevice& operator=(const ScopedRenderDevice&) = delete;
 
  private:
-  RenderDevice* previous_;
+  std::unique_ptr<ServiceStore> own_;  // the services of its own context, when it made one
+  std::optional<ContextScope> scope_;
+  ServiceStore* services_;
+  std::weak_ptr<RenderDevice> previous_;
 };
 
 }  // namespace tf

@@ -5,21 +5,14 @@
 
 namespace tf {
 
-namespace {
-std::shared_ptr<RenderTexture>& ActiveStorage() {
-  static std::shared_ptr<RenderTexture> active;
-  return active;
-}
-}  // namespace
-
 RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor) : desc_(descriptor) {}
 
 RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderTextureFormat format)
     : desc_(width, height, format, depthBufferBits) {}
 
 RenderTexture::~RenderTexture() {
-  if (RenderDevice* d = RenderDevice::Current(); d && d->renderTarget() == this)
-    d->SetRenderTarget(nullptr);
+  for (RenderDevice* d : {storageDevice(), RenderDevice::Current()})
+    if (d && d->renderTarget() == this) d->SetRenderTarget(nullptr);
 }
 
 bool RenderTexture::Create() {
@@ -45,13 +38,23 @@ DeviceTextureId RenderTexture::CreateStorage(RenderDevice& device) {
 }
 
 const std::shared_ptr<RenderTexture>& RenderTexture::active() {
-  return ActiveStorage();
+  static const std::shared_ptr<RenderTexture> kNone;
+  const ServiceStore* engine = CurrentContext().engine;
+  const RenderBinding* binding = engine ? engine->Find<RenderBinding>() : nullptr;
+  return binding ? binding->activeTarget : kNone;
 }
 
 void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
-  ActiveStorage() = std::move(target);
-  if (RenderDevice* device = RenderDevice::Current())
-    device->SetRenderTarget(ActiveStorage().get());
+  ServiceStore* engine = CurrentContext().engine;
+  if (!engine) {
+    if (target)
+      Log::Error("RenderTexture {}: no engine to make it the active target of", target->name);
+    return;
+  }
+  RenderBinding& binding = engine->Get<RenderBinding>();
+  binding.activeTarget = std::move(target);
+  if (RenderDevice* device = binding.device.lock().get())
+    device->SetRenderTarget(binding.activeTarget.get());
 }
 
 }  // namespace tf

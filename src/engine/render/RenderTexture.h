@@ -18,7 +18,7 @@ class RenderTexture final : public Texture {
   explicit RenderTexture(const RenderTextureDescriptor& descriptor);
   RenderTexture(int width, int height, int depthBufferBits,
                 RenderTextureFormat format = RenderTextureFormat::ARGB32);
-  // A texture going away while it is the device's target leaves the screen as the target.
+  // A texture going away while it is a device's target leaves the screen as the target.
   ~RenderTexture() override;
 
   int width() const override { return desc_.width; }
@@ -34,8 +34,9 @@ class RenderTexture final : public Texture {
   // Frees the storage; the texture can be created again (drawing into it does so too).
   void Release();
 
-  // The texture later draws and clears go into; null is the screen. Setting it tells the
-  // current device at once.
+  // The texture later draws and clears go into; null is the screen. It is the current engine's
+  // (RenderBinding), so two engines each keep their own; with no engine current it is null and
+  // setting one is refused (logged). Setting it tells the engine's device at once.
   static const std::shared_ptr<RenderTexture>& active();
   static void SetActive(std::shared_ptr<RenderTexture> target);
 

@@ -8,16 +8,20 @@ Texture::~Texture() {
   ReleaseStorage();
 }
 
+RenderDevice* Texture::storageDevice() const {
+  return storageId_ != 0 ? storageDevice_.lock().get() : nullptr;
+}
+
 DeviceTextureId Texture::EnsureStorage(RenderDevice& device) {
-  if (storageId_ != 0 && storageDevice_ == device.serial()) return storageId_;
+  if (storageDevice() == &device) return storageId_;
   ReleaseStorage();  // storage on another device is of no use here
   storageId_ = CreateStorage(device);
-  storageDevice_ = storageId_ ? device.serial() : 0;
+  storageDevice_ = storageId_ ? device.handle() : std::weak_ptr<RenderDevice>();
   return storageId_;
 }
 
 DeviceTextureId Texture::DeviceId(RenderDevice& device) {
-  const bool existed = storageId_ != 0 && storageDevice_ == device.serial();
+  const bool existed = storageDevice() == &device;
   const DeviceTextureId id = EnsureStorage(device);
   if (existed && id) RefreshStorage(device, id);
   return id;
@@ -25,9 +29,9 @@ DeviceTextureId Texture::DeviceId(RenderDevice& device) {
 
 void Texture::ReleaseStorage() {
   if (storageId_ == 0) return;
-  if (RenderDevice* d = RenderDevice::FromSerial(storageDevice_)) d->ReleaseTexture(storageId_);
+  if (RenderDevice* d = storageDevice()) d->ReleaseTexture(storageId_);
   storageId_ = 0;
-  storageDevice_ = 0;
+  storageDevice_.reset();
 }
 
 }  // namespace tf

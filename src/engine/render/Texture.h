@@ -2,8 +2,10 @@
 // Texture: what every texture shares (size, sampling modes, name) and the bookkeeping of its
 // storage on a render device. Storage is made on the device that asks for it (lazily, when a
 // device first draws with the texture, or at once through RenderTexture::Create) and released
-// on that same device when the texture goes away.
+// on that same device when the texture goes away; a texture that outlives its device releases
+// nothing.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/render/Fwd.h"
@@ -35,8 +37,8 @@ class Texture {
   // The texture's storage on device, made (or brought up to date with its pixels) as needed.
   // Devices call this when they bind the texture.
   DeviceTextureId DeviceId(RenderDevice& device);
-  // True when the texture has storage on some device.
-  bool hasDeviceStorage() const { return storageId_ != 0; }
+  // True when the texture has storage on a device that still exists.
+  bool hasDeviceStorage() const { return storageDevice() != nullptr; }
 
  protected:
   // Makes the storage on device; 0 when the device refused.
@@ -45,9 +47,11 @@ class Texture {
   virtual void RefreshStorage(RenderDevice&, DeviceTextureId) {}
   DeviceTextureId EnsureStorage(RenderDevice& device);
   void ReleaseStorage();
+  // The device holding the storage; null when there is none or the device is gone.
+  RenderDevice* storageDevice() const;
 
  private:
-  uint64_t storageDevice_ = 0;  // serial of the device holding the storage
+  std::weak_ptr<RenderDevice> storageDevice_;
   DeviceTextureId storageId_ = 0;
 };
 

@@ -76,7 +76,7 @@ void Texture2D::Fill(Color c) {
 
 void Texture2D::Apply() {
   ++version_;
-  if (RenderDevice* d = RenderDevice::Current(); d && hasDeviceStorage()) DeviceId(*d);
+  if (RenderDevice* d = storageDevice()) DeviceId(*d);
 }
 
 DeviceTextureId Texture2D::CreateStorage(RenderDevice& device) {

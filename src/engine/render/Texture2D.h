@@ -29,7 +29,8 @@ class Texture2D final : public Texture {
   void SetPixel(int x, int y, Color c);
   // Fills the whole image.
   void Fill(Color c);
-  // Sends the pixel changes to the device (now if it has storage there, else on first use).
+  // Sends the pixel changes to the device (now to the device holding its storage, else on first
+  // use).
   void Apply();
   // Bottom row first, four bytes per pixel.
   const std::vector<uint8_t>& pixels() const { return pixels_; }

@@ -19,7 +19,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device)
       lists_(RenderLists::Of(scene_)),
       device_(device),
       self_(std::make_shared<SceneRenderer*>(this)) {
-  RenderDevice::SetCurrent(&device_);
+  RenderDevice::Bind(engine.services(), &device_);
   std::weak_ptr<SceneRenderer*> weak = self_;
   engine.AddPhaseHook(FramePhase::Render, [weak] {
     if (auto self = weak.lock(); self && *self) (*self)->RenderFrame();
@@ -28,7 +28,6 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device)
 
 SceneRenderer::~SceneRenderer() {
   *self_ = nullptr;
-  if (RenderDevice::Current() == &device_) RenderDevice::SetCurrent(nullptr);
 }
 
 void SceneRenderer::RenderFrame() {

@@ -41,8 +41,9 @@ class SceneRenderer {
   // Queues from here up blend over what is behind them, so their order is kept as enabled.
   static constexpr int kFirstBlendedQueue = 2500;
 
-  // Installs device as the current device and hooks the engine's render phase. The renderer
-  // must outlive the engine's frames or be destroyed first (its hook then does nothing).
+  // Binds device into the engine's services (RenderDevice::Current() while the engine is
+  // current, until the device goes) and hooks the engine's render phase. The renderer must
+  // outlive the engine's frames or be destroyed first (its hook then does nothing).
   SceneRenderer(Engine& engine, RenderDevice& device);
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;

@@ -103,6 +103,30 @@ TEST(RenderTextureDescriptor, TwoTexturesFromOneTemplateHaveEqualFormatsButOwnSt
   EXPECT_NE(a->DeviceId(device), b->DeviceId(device));
 }
 
+// Storage is released on the device that made it, while that device exists: a texture that
+// outlives its device releases nothing and gets new storage on the next device that uses it.
+TEST(RenderDeviceLifetime, ATextureOutlivingItsDeviceReleasesNothingThere) {
+  auto image = std::make_shared<Texture2D>(2, 2);
+  auto target = std::make_shared<RenderTexture>(RenderTextureDescriptor(4, 4));
+  auto first = std::make_unique<NullRenderDevice>();
+  EXPECT_NE(image->DeviceId(*first), 0u);
+  first->SetRenderTarget(target.get());
+  EXPECT_EQ(first->liveTextures(), 2);
+  first.reset();
+  EXPECT_FALSE(image->hasDeviceStorage());
+  EXPECT_FALSE(target->IsCreated());
+  image->Apply();  // nothing to send it to
+
+  NullRenderDevice second;
+  EXPECT_NE(image->DeviceId(second), 0u);
+  EXPECT_EQ(second.texturesCreated(), 1) << "new storage on the device that uses it now";
+  EXPECT_EQ(second.liveTextures(), 1);
+  target.reset();
+  EXPECT_EQ(second.liveTextures(), 1) << "the target had no storage here to release";
+  image.reset();
+  EXPECT_EQ(second.liveTextures(), 0);
+}
+
 class RenderDeviceTest : public ::testing::Test {
  protected:
   NullRenderDevice device;
@@ -128,15 +152,15 @@ TEST_F(RenderDeviceTest, CreateMakesStorageAtOnceAndReleaseFreesIt) {
 }
 
 TEST_F(RenderDeviceTest, CreateFailsVisiblyWithoutDeviceOrSize) {
-  RenderDevice::SetCurrent(nullptr);
   {
+    const ContextScope none(Context{});  // no engine, so no device
     LogCapture log;
     RenderTexture rt(16, 16, 0);
     EXPECT_FALSE(rt.Create());
     EXPECT_FALSE(rt.IsCreated());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no render device"));
   }
-  RenderDevice::SetCurrent(&device);
+  ASSERT_EQ(RenderDevice::Current(), &device) << "the scope's binding is back";
   LogCapture log;
   RenderTexture empty(0, 16, 0);
   EXPECT_FALSE(empty.Create());
@@ -311,6 +335,53 @@ TEST_F(SceneRendererTest, RenderPhaseRestoresTheGameCodesActiveTarget) {
   EXPECT_EQ(device.renderTarget(), buffer.get());
   RenderTexture::SetActive(nullptr);
   EXPECT_EQ(device.renderTarget(), nullptr);
+}
+
+// The device and the active target belong to the engine: two engines stepped alternately each
+// draw on their own device and end their frames on their own target.
+TEST_F(SceneRendererTest, EachEngineHasItsOwnDeviceAndActiveTarget) {
+  MakeCamera("Main", Layers::kAll)->isMain = true;
+  Engine second;
+  NullRenderDevice secondDevice;
+  SceneRenderer secondRenderer(second, secondDevice);
+  second.scene().CreateObject("Main")->AddComponent<Camera>()->isMain = true;
+  struct Side {
+    Engine& engine;
+    NullRenderDevice& device;
+    std::shared_ptr<RenderTexture> target;
+  } sides[] = {
+      {engine, device, std::make_shared<RenderTexture>(RenderTextureDescriptor(4, 4))},
+      {second, secondDevice, std::make_shared<RenderTexture>(RenderTextureDescriptor(8, 8))}};
+  for (Side& side : sides) {
+    side.engine.MakeCurrent();
+    RenderTexture::SetActive(side.target);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (Side& side : sides) {
+      SCOPED_TRACE(&side == &sides[0] ? "first engine" : "second engine");
+      side.engine.Step();
+      EXPECT_EQ(RenderDevice::Current(), &side.device);
+      EXPECT_EQ(RenderTexture::active(), side.target);
+      EXPECT_EQ(side.device.renderTarget(), side.target.get());
+      EXPECT_TRUE(side.target->IsCreated());
+    }
+  }
+  // A device bound for a while inside an engine gives way to the engine's own afterwards.
+  engine.MakeCurrent();
+  {
+    NullRenderDevice borrowed;
+    const ScopedRenderDevice scoped(borrowed);
+    EXPECT_EQ(RenderDevice::Current(), &borrowed);
+    EXPECT_EQ(RenderTexture::active(), sides[0].target) << "the engine's target stays";
+  }
+  EXPECT_EQ(RenderDevice::Current(), &device);
+  // With no engine current there is no device and no active target, and none can be set.
+  const ContextScope none(Context{});
+  EXPECT_EQ(RenderDevice::Current(), nullptr);
+  EXPECT_EQ(RenderTexture::active(), nullptr);
+  LogCapture log;
+  RenderTexture::SetActive(sides[0].target);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no engine"));
 }
 
 TEST_F(SceneRendererTest, EachEngineRendersItsOwnCamerasWhileAnotherRuns) {
