@@ -12,6 +12,11 @@
 //   loaders (engine/data), and layer names (Layers.h). They describe the program, not a run.
 // - Shader property names resolved to ids (engine/render/ShaderPropertyId.h): a name means the
 //   same property in every scene.
+// - The built-in meshes and textures made in code, not read from any assets folder: the
+//   primitive shapes (engine/render/Primitives.h) and the white, black and gray textures
+//   (Texture2D::Builtin). They are shared read-only; their device storage is released on the
+//   device that made it, while that device exists. Assets read from files belong to the run's
+//   AssetStore (Engine::assets()), and the render device to its engine (RenderDevice.h).
 // - The log and its captures (core/Log.h).
 // - The SDKs (engine/sdk/Sdk.h): the platform's social and analytics services, one per process
 //   as the platform has them.
