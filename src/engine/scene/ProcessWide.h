@@ -17,6 +17,8 @@
 //   (Texture2D::Builtin). They are shared read-only; their device storage is released on the
 //   device that made it, while that device exists. Assets read from files belong to the run's
 //   AssetStore (Engine::assets()), and the render device to its engine (RenderDevice.h).
+// - The default text engine (engine/text/TextEngine.h, TextEngine::Default()): the system font
+//   and its glyph atlas, read once and shared, as every scene draws text in the same face.
 // - The log and its captures (core/Log.h).
 // - The SDKs (engine/sdk/Sdk.h): the platform's social and analytics services, one per process
 //   as the platform has them.
