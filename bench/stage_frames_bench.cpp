@@ -1,0 +1,203 @@
+// BM_StageFrames: the whole game played by the autoplay bot, headless on the offscreen GL device
+// (EGL, Mesa's llvmpipe) at 1280x720, as the game binary plays it: every stage of every level
+// (unpack, assemble, paint, the win panel, the shop) and then a while after the last level.
+//
+// Per stage: the median, 99th percentile and worst frame time over all its frames, in
+// milliseconds, and the heap allocations per frame of its steady play (every frame but the
+// first kSettleFrames of each visit to the stage, where the stage sets itself up). Steady play
+// must not touch the heap: any allocation in the steady play of any stage is the run's error,
+// naming the stages.
+//
+// The resident memory (RSS) of the process is read once the game has loaded and on each level's
+// shop (the toy on its shelf), so the growth per level shows: rss_mb_start, rss_mb_level1..N and
+// rss_growth_mb_max, the largest growth from one level to the next.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AllocationCount.h"
+#include "app/game/GameRunner.h"
+#include "core/Log.h"
+#include "engine/platform/PlatformWindow.h"
+#include "engine/scene/Ref.h"
+#include "flow/GameManager.h"
+#include "ui/GUIManager.h"
+#include "ui/PanelWin.h"
+
+namespace tf {
+namespace {
+
+// Frames at the start of each visit to a stage that are its set-up, not its steady play.
+constexpr int kSettleFrames = 30;
+// Frames played once the last level is over.
+constexpr int kFramesAfterLastLevel = 600;
+// Frames into a level's shop at which its resident memory is read: the toy is on its shelf.
+constexpr int kShopRssFrame = 30;
+// A game that has not finished by then is stuck.
+constexpr int kMaxFrames = 20000;
+
+// Resident memory of this process in megabytes; 0 when it cannot be read.
+double ResidentMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0.0;
+  long pages = 0, resident = 0;
+  const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  if (read != 2) return 0.0;
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+struct StageFrames {
+  std::vector<double> ms;  // every frame of the stage
+  int64_t steadyAllocations = 0;
+  int steadyFrames = 0;
+  int allocatingFrames = 0;  // steady frames that allocated
+};
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const size_t at = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(at, v.size() - 1)];
+}
+
+// The stage a frame was played in, by the level flow's state after it; the win panel is the part
+// of the painting stage in which it is up.
+std::string StageOf(const GameManager& flow) {
+  const GameManager::FlowState state = flow.flowState();
+  if (state == GameManager::FlowState::Paint) {
+    const GUIManager* gui = GUIManager::self.get();
+    const PanelWin* win = gui ? gui->panelWin.get() : nullptr;
+    if (win && win->object().activeInHierarchy()) return "win";
+    return "paint";
+  }
+  switch (state) {
+    case GameManager::FlowState::Unpack:
+      return "unpack";
+    case GameManager::FlowState::Assemble:
+      return "assemble";
+    case GameManager::FlowState::Shop:
+      return "shop";
+    case GameManager::FlowState::Finished:
+      return "after_last_level";
+    case GameManager::FlowState::Switch:
+      return "switch";
+    default:
+      return "other";
+  }
+}
+
+void BM_StageFrames(benchmark::State& state) {
+  LogCapture quiet;  // the game's info lines are not the benchmark's output
+  for (auto _ : state) {
+    GameOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.width = 1280;
+    options.height = 720;
+    std::map<std::string, StageFrames> stages;
+    std::vector<double> rss;  // after loading, then on each level's shop
+    bool finished = false;
+    {
+      GameRunner runner(options);
+      if (!runner.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+      }
+      Scene& scene = runner.engine().scene();
+      PlatformWindow& window = *runner.window();
+      Ref<GameManager> flow = scene.FindObjectOfType<GameManager>(true);
+      if (!flow) {
+        state.SkipWithError("the game's scene has no level flow");
+        return;
+      }
+      rss.push_back(ResidentMb());
+      std::string stage;
+      int inStage = 0, afterLast = 0;
+      for (int frame = 0; frame < kMaxFrames && afterLast < kFramesAfterLastLevel; ++frame) {
+        // The runner's own frame without its trace and frame-counter lines: events, the
+        // engine's step (which renders) and the present, which waits for the drawing.
+        bench::ResetAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        {
+          bench::CountAllocations counting;
+          if (!window.PollEvents(runner.engine().input())) break;
+          runner.engine().Step();
+          window.SwapBuffers();
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        const int64_t allocations = bench::Allocations();
+        const GameManager* f = flow.get();
+        if (!f) break;
+        const std::string now = StageOf(*f);
+        inStage = now == stage ? inStage + 1 : 0;
+        stage = now;
+        StageFrames& s = stages[stage];
+        s.ms.push_back(ms);
+        if (inStage >= kSettleFrames) {
+          ++s.steadyFrames;
+          s.steadyAllocations += allocations;
+          if (allocations > 0) ++s.allocatingFrames;
+        }
+        if (stage == "shop" && inStage == kShopRssFrame) rss.push_back(ResidentMb());
+        if (stage == "after_last_level") {
+          finished = true;
+          ++afterLast;
+        }
+      }
+    }  // the game lets go of its GL storage before the next run
+    if (!finished) {
+      state.SkipWithError("the bot did not finish the last level");
+      return;
+    }
+    std::string allocating;
+    for (const auto& [name, s] : stages) {
+      state.counters[name + "_median_ms"] = Quantile(s.ms, 0.5);
+      state.counters[name + "_p99_ms"] = Quantile(s.ms, 0.99);
+      state.counters[name + "_worst_ms"] = *std::max_element(s.ms.begin(), s.ms.end());
+      state.counters[name + "_allocs_per_frame"] =
+          s.steadyFrames > 0
+              ? static_cast<double>(s.steadyAllocations) / static_cast<double>(s.steadyFrames)
+              : 0.0;
+      state.counters[name + "_allocating_frames"] = s.allocatingFrames;
+      if (s.allocatingFrames > 0) allocating += (allocating.empty() ? "" : ", ") + name;
+    }
+    double growth = 0.0;
+    for (size_t i = 0; i < rss.size(); ++i) {
+      state.counters[i == 0 ? std::string("rss_mb_start") : "rss_mb_level" + std::to_string(i)] =
+          rss[i];
+      if (i >= 2) growth = std::max(growth, rss[i] - rss[i - 1]);
+    }
+    state.counters["rss_growth_mb_max"] = growth;
+    // The table again, readable, and shown even when the run reports an error (which hides the
+    // counters).
+    std::printf("%-18s %9s %9s %9s %12s %10s\n", "stage", "median_ms", "p99_ms", "worst_ms",
+                "allocs/frame", "alloc_frms");
+    for (const auto& [name, s] : stages) {
+      std::printf("%-18s %9.2f %9.2f %9.2f %12.2f %10d\n", name.c_str(),
+                  state.counters[name + "_median_ms"].value, state.counters[name + "_p99_ms"].value,
+                  state.counters[name + "_worst_ms"].value,
+                  state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames);
+    }
+    std::printf("rss_mb:");
+    for (double r : rss)
+      std::printf(" %.1f", r);
+    std::printf("  (start, then each level's shop)\n");
+    if (!allocating.empty()) {
+      const std::string error = "steady play allocated on the heap in: " + allocating +
+                                " (break on tf_counted_allocation)";
+      state.SkipWithError(error.c_str());
+    }
+  }
+}
+BENCHMARK(BM_StageFrames)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tf
