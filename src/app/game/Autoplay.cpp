@@ -70,7 +70,13 @@ void Autoplay::Emit(InputSystem& in, const PointerEvent& move, std::string_view 
 void Autoplay::Feed(InputSystem& in) {
   Scene* scene = CurrentContext().scene;
   if (!scene) return;
-  const GameManager* flow = scene->FindObjectOfType<GameManager>(true);
+  // The level flow is looked up once, not with a walk of the whole scene every frame; again
+  // only once it has gone or the scene in play is another one.
+  if (!flow_ || flowScene_ != scene) {
+    flow_ = scene->FindObjectOfType<GameManager>(true);
+    flowScene_ = scene;
+  }
+  const GameManager* flow = flow_.get();
   if (!flow) return;
   WatchFlow(*flow);
   // A tap in progress is finished whatever the flow does meanwhile.

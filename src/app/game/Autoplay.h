@@ -93,6 +93,8 @@ class Autoplay {
   void Emit(InputSystem& in, const PointerEvent& move, std::string_view target = {});
 
   InputFeederConnection feeder_;
+  Ref<GameManager> flow_;       // the level flow the bot watches, found once
+  Scene* flowScene_ = nullptr;  // the scene flow_ was looked up in
   Output output_;
   uint32_t rng_;
   GameManager::FlowState lastState_ = GameManager::FlowState::Idle;
