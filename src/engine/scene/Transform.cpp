@@ -31,6 +31,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  MarkWorldDirty();
 }
 
 Quat Transform::rotation() const {
@@ -42,6 +43,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = Normalized(parent_ ? Inverse(parent_->rotation()) * world : world);
+  MarkWorldDirty();
 }
 
 void Transform::SetPositionAndRotation(Vec3 world, Quat rot) {
@@ -62,8 +64,18 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  const Mat4 local = localMatrix();
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldDirty_) {
+    const Mat4 local = localMatrix();
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+void Transform::MarkSubtreeDirty() {
+  worldDirty_ = true;
+  for (Transform* c : children_)
+    c->MarkWorldDirty();
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -147,12 +159,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   SiblingList().push_back(this);
   ++object().scene().hierarchyVersion_;
+  MarkWorldDirty();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
     localScale_ = SafeDivide(worldScale, parentScale);
+    MarkWorldDirty();
   }
   object().scene().HierarchyActivityChanged(object(), wasActive);
 }

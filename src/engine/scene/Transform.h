@@ -1,7 +1,9 @@
 #pragma once
 // Transform: an object's pose relative to its parent, and its place in the hierarchy.
 // Every scene object has exactly one, as a member. World values are derived from the parent
-// chain on demand, so a parent's move is seen by its children at once.
+// chain on demand, so a parent's move is seen by its children at once. The world matrix is
+// kept between reads: any change of a transform's local pose or parent marks it and its
+// descendants for recomputing.
 #include <string_view>
 #include <vector>
 
@@ -17,13 +19,25 @@ class Transform final : public Component {
  public:
   // Local pose.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkWorldDirty();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = Normalized(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = Normalized(q);
+    MarkWorldDirty();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkWorldDirty();
+  }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Euler(degrees);
+    MarkWorldDirty();
+  }
 
   // World pose.
   Vec3 position() const;
@@ -42,7 +56,8 @@ class Transform final : public Component {
   // Turns the object so its +z points along the direction.
   void SetForward(Vec3 direction) { SetRotation(LookRotation(direction, vec3::up)); }
 
-  Mat4 localToWorldMatrix() const;  // the parent's times localMatrix()
+  // The parent's times localMatrix(), kept until this transform or one above it changes.
+  Mat4 localToWorldMatrix() const;
   // Local position, rotation and scale as one matrix, into the parent's space.
   Mat4 localMatrix() const;
   Mat4 worldToLocalMatrix() const;
@@ -90,12 +105,21 @@ class Transform final : public Component {
   Vec3 LocalPointToParent(Vec3 p) const;
   Vec3 ParentPointToLocal(Vec3 p) const;
   std::vector<Transform*>& SiblingList();
+  // The cached world matrix of this transform and all below it is stale. A dirty transform's
+  // descendants are always dirty too (a matrix is only computed after its parent's), so the
+  // marking stops at a transform already marked.
+  void MarkWorldDirty() {
+    if (!worldDirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kQuatIdentity;
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;  // non-owning; the scene owns the objects
+  mutable Mat4 world_{1.0f};
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace tf

@@ -56,6 +56,83 @@ TEST_F(TransformTest, PointDirectionAndVectorConversionsAreInverses) {
   ExpectNear(m, child.TransformPoint({-3, 5, 0.25f}));
 }
 
+// The world matrix is kept between reads; every kind of change above a transform (or to it)
+// must show in the next read, checked against the point conversion, which walks the chain.
+TEST_F(TransformTest, WorldMatrixFollowsChangesMadeAfterItWasRead) {
+  Transform& grandchild = scene.CreateObject("Grandchild", &child)->transform();
+  Transform& other = scene.CreateObject("Other")->transform();
+  other.SetPosition({0, -4, 7});
+  other.SetRotation(Euler(15, 0, 80));
+  child.SetLocalPosition({0, 1, 2});
+  grandchild.SetLocalPosition({1, 0, 0});
+  grandchild.SetLocalScale({1, 3, 1});
+  const struct {
+    const char* change;
+    void (*apply)(Transform& parent, Transform& child, Transform& other);
+  } cases[] = {
+      {"parent SetPosition",
+       [](Transform& p, Transform&, Transform&) {
+         p.SetPosition({3, 1, 0});
+       }},
+      {"parent SetLocalPosition",
+       [](Transform& p, Transform&, Transform&) {
+         p.SetLocalPosition({-2, 0, 5});
+       }},
+      {"parent SetRotation",
+       [](Transform& p, Transform&, Transform&) { p.SetRotation(Euler(0, 90, 0)); }},
+      {"parent SetLocalRotation",
+       [](Transform& p, Transform&, Transform&) { p.SetLocalRotation(Euler(40, 0, 10)); }},
+      {"parent SetLocalEulerAngles",
+       [](Transform& p, Transform&, Transform&) {
+         p.SetLocalEulerAngles({0, 0, 60});
+       }},
+      {"parent SetLocalScale",
+       [](Transform& p, Transform&, Transform&) {
+         p.SetLocalScale({2, 0.5f, 1});
+       }},
+      {"parent Translate",
+       [](Transform& p, Transform&, Transform&) {
+         p.Translate({1, 2, 3});
+       }},
+      {"parent Rotate",
+       [](Transform& p, Transform&, Transform&) {
+         p.Rotate({0, 30, 0});
+       }},
+      {"parent RotateAround",
+       [](Transform& p, Transform&, Transform&) {
+         p.RotateAround({1, 1, 1}, {0, 0, 1}, 45);
+       }},
+      {"parent LookAt",
+       [](Transform& p, Transform&, Transform&) {
+         p.LookAt({5, 5, 5});
+       }},
+      {"parent SetParent under other",
+       [](Transform& p, Transform&, Transform& o) { p.SetParent(&o, false); }},
+      {"other moved above parent",
+       [](Transform&, Transform&, Transform& o) {
+         o.SetPosition({9, 9, 9});
+       }},
+      {"parent SetParent back to the root",
+       [](Transform& p, Transform&, Transform&) { p.SetParent(nullptr, true); }},
+      {"child SetParent under other, local values kept",
+       [](Transform&, Transform& c, Transform& o) { c.SetParent(&o, false); }},
+      {"other turned above child",
+       [](Transform&, Transform&, Transform& o) { o.SetLocalRotation(Euler(0, 0, 120)); }},
+  };
+  const Vec3 samples[] = {{0, 0, 0}, {1, -2, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    (void)child.localToWorldMatrix();  // read (and kept) before the change
+    (void)grandchild.localToWorldMatrix();
+    c.apply(parent, child, other);
+    for (Vec3 p : samples) {
+      ExpectNear(Vec3(child.localToWorldMatrix() * Vec4(p, 1.0f)), child.TransformPoint(p));
+      ExpectNear(Vec3(grandchild.localToWorldMatrix() * Vec4(p, 1.0f)),
+                 grandchild.TransformPoint(p));
+    }
+  }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
   parent.SetPosition({5, 0, 0});
   parent.SetRotation(Euler(0, 90, 0));
