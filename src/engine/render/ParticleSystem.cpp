@@ -74,45 +74,62 @@ void ParticleSystem::Update() {
   Simulate(static_cast<float>(scene().clock().deltaTime));
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
-  if (!withChildren) return {this};
-  return object().GetComponentsInChildren<ParticleSystem>(true);
+namespace {
+// Every particle system on o and the objects below it, inactive ones included, depth first. No
+// list is built: effects are stopped and played every frame, and that must not touch the heap.
+template <typename F>
+void ForEachSystemBelow(const SceneObject& o, F& fn) {
+  for (const auto& c : o.components())
+    if (auto* s = dynamic_cast<ParticleSystem*>(c.get())) fn(*s);
+  for (const Transform* child : o.transform().children())
+    ForEachSystemBelow(child->object(), fn);
+}
+}  // namespace
+
+template <typename F>
+void ParticleSystem::ForFamily(bool withChildren, F fn) {
+  if (withChildren) {
+    ForEachSystemBelow(object(), fn);
+  } else {
+    fn(*this);
+  }
 }
 
 void ParticleSystem::Play(bool withChildren) {
-  for (ParticleSystem* s : Family(withChildren)) {
-    if (s->playing_) continue;
-    s->playing_ = true;
-    s->emitting_ = true;
-    s->time_ = 0.0f;
-    s->emitCarry_ = 0.0f;
-    s->rng_ =
-        0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(s->randomSeed) * 0x2545F4914F6CDD1Dull);
-    if (s->rng_ == 0) s->rng_ = 1;
+  ForFamily(withChildren, [](ParticleSystem& s) {
+    if (s.playing_) return;
+    s.playing_ = true;
+    s.emitting_ = true;
+    s.time_ = 0.0f;
+    s.emitCarry_ = 0.0f;
+    s.rng_ = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(s.randomSeed) * 0x2545F4914F6CDD1Dull);
+    if (s.rng_ == 0) s.rng_ = 1;
     // A burst at the very start fires with Play, so it is there in the same frame.
-    s->EmitBursts(-1.0f, 0.0f);
-  }
+    s.EmitBursts(-1.0f, 0.0f);
+  });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-  for (ParticleSystem* s : Family(withChildren)) {
-    s->playing_ = false;
-    s->emitting_ = false;
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) s->particles_.clear();
-  }
+  ForFamily(withChildren, [behavior](ParticleSystem& s) {
+    s.playing_ = false;
+    s.emitting_ = false;
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) s.particles_.clear();
+  });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* s : Family(withChildren))
-    s->particles_.clear();
+  ForFamily(withChildren, [](ParticleSystem& s) { s.particles_.clear(); });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (playing_ || !particles_.empty()) return true;
   if (!withChildren) return false;
-  for (ParticleSystem* s : object().GetComponentsInChildren<ParticleSystem>(true))
-    if (s->playing_ || !s->particles_.empty()) return true;
-  return false;
+  bool alive = false;
+  auto check = [&alive](const ParticleSystem& s) {
+    alive = alive || s.playing_ || !s.particles_.empty();
+  };
+  ForEachSystemBelow(object(), check);
+  return alive;
 }
 
 float ParticleSystem::Random01() {

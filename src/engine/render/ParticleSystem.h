@@ -118,7 +118,9 @@ class ParticleSystem : public Component {
 
  private:
   friend class RenderLists;  // lists it in its scene while it is enabled
-  std::vector<ParticleSystem*> Family(bool withChildren);
+  // Calls fn with this system, or with every system on this object and below it.
+  template <typename F>
+  void ForFamily(bool withChildren, F fn);
   void EmitOne();
   // Particles the cap still has room for.
   int Room() const;
