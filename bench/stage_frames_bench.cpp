@@ -3,10 +3,12 @@
 // (unpack, assemble, paint, the win panel, the shop) and then a while after the last level.
 //
 // Per stage: the median, 99th percentile and worst frame time over all its frames, in
-// milliseconds, and the heap allocations per frame of its steady play (every frame but the
-// first kSettleFrames of each visit to the stage, where the stage sets itself up). Steady play
-// must not touch the heap: any allocation in the steady play of any stage is the run's error,
-// naming the stages.
+// milliseconds, and the heap allocations per frame of its steady play. Steady play is every
+// frame of the stage but the first kSettleFrames of each visit to it (where the stage sets
+// itself up) and the frames in which objects are made, destroyed or moved in the hierarchy
+// (a pin thrown away, a toy put on its shelf: making an object takes memory). Steady play must
+// not touch the heap: any allocation in the steady play of any stage is the run's error, naming
+// the stages. <stage>_event_frames counts the frames left out for changing the scene.
 //
 // The resident memory (RSS) of the process is read once the game has loaded and on each level's
 // shop (the toy on its shelf), so the growth per level shows: rss_mb_start, rss_mb_level1..N and
@@ -57,6 +59,7 @@ struct StageFrames {
   int64_t steadyAllocations = 0;
   int steadyFrames = 0;
   int allocatingFrames = 0;  // steady frames that allocated
+  int eventFrames = 0;       // settled frames that made, destroyed or moved objects
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -122,6 +125,8 @@ void BM_StageFrames(benchmark::State& state) {
       for (int frame = 0; frame < kMaxFrames && afterLast < kFramesAfterLastLevel; ++frame) {
         // The runner's own frame without its trace and frame-counter lines: events, the
         // engine's step (which renders) and the present, which waits for the drawing.
+        const size_t objectsBefore = scene.objectCount();
+        const uint64_t hierarchyBefore = scene.hierarchyVersion();
         bench::ResetAllocations();
         const auto start = std::chrono::steady_clock::now();
         {
@@ -141,7 +146,10 @@ void BM_StageFrames(benchmark::State& state) {
         stage = now;
         StageFrames& s = stages[stage];
         s.ms.push_back(ms);
-        if (inStage >= kSettleFrames) {
+        const bool sceneChanged =
+            scene.objectCount() != objectsBefore || scene.hierarchyVersion() != hierarchyBefore;
+        if (inStage >= kSettleFrames && sceneChanged) ++s.eventFrames;
+        if (inStage >= kSettleFrames && !sceneChanged) {
           ++s.steadyFrames;
           s.steadyAllocations += allocations;
           if (allocations > 0) ++s.allocatingFrames;
@@ -167,6 +175,7 @@ void BM_StageFrames(benchmark::State& state) {
               ? static_cast<double>(s.steadyAllocations) / static_cast<double>(s.steadyFrames)
               : 0.0;
       state.counters[name + "_allocating_frames"] = s.allocatingFrames;
+      state.counters[name + "_event_frames"] = s.eventFrames;
       if (s.allocatingFrames > 0) allocating += (allocating.empty() ? "" : ", ") + name;
     }
     double growth = 0.0;
@@ -178,13 +187,14 @@ void BM_StageFrames(benchmark::State& state) {
     state.counters["rss_growth_mb_max"] = growth;
     // The table again, readable, and shown even when the run reports an error (which hides the
     // counters).
-    std::printf("%-18s %9s %9s %9s %12s %10s\n", "stage", "median_ms", "p99_ms", "worst_ms",
-                "allocs/frame", "alloc_frms");
+    std::printf("%-18s %7s %9s %9s %9s %12s %10s %8s\n", "stage", "frames", "median_ms", "p99_ms",
+                "worst_ms", "allocs/frame", "alloc_frms", "events");
     for (const auto& [name, s] : stages) {
-      std::printf("%-18s %9.2f %9.2f %9.2f %12.2f %10d\n", name.c_str(),
+      std::printf("%-18s %7zu %9.2f %9.2f %9.2f %12.2f %10d %8d\n", name.c_str(), s.ms.size(),
                   state.counters[name + "_median_ms"].value, state.counters[name + "_p99_ms"].value,
                   state.counters[name + "_worst_ms"].value,
-                  state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames);
+                  state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames,
+                  s.eventFrames);
     }
     std::printf("rss_mb:");
     for (double r : rss)
