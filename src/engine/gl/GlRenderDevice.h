@@ -52,6 +52,8 @@ struct GlFrameStats {
   int bufferUploads = 0;
   // Clears that waited for draws into their target (see GlDraw.cpp).
   int clearWaits = 0;
+  // Shader programs compiled and linked (a stall of tens of milliseconds on the rasteriser).
+  int programBuilds = 0;
 };
 
 // The GL storage a render texture format maps to on this context.
@@ -154,7 +156,8 @@ class GlRenderDevice final : public RenderDevice {
     bool perLightCount = false;      // built per point-light count (its sources are kept)
     std::unique_ptr<GlProgram> program;
     std::string vertex, fragment;
-    // Per point-light count, built on first use; a count that failed to build is not retried.
+    // Per point-light count: no light and one are built with the shader, more on first use; a
+    // count that failed to build is not retried.
     std::array<std::unique_ptr<GlProgram>, kMaxPointLights + 1> byLights;
     std::array<bool, kMaxPointLights + 1> failed{};
     std::string error;  // why the program was not built, one line

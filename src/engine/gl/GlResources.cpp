@@ -287,6 +287,7 @@ GlProgram* GlRenderDevice::VariantFor(ProgramEntry& entry, int pointLights) {
                                PointLightDefine(pointLights), &entry.error);
     state_.program = ~0u;  // building uses the program to set its sampler units
     entry.failed[static_cast<size_t>(pointLights)] = !variant;
+    ++stats_.programBuilds;
   }
   return variant.get();
 }
@@ -318,10 +319,17 @@ void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
     return;
   }
   entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
-  if (entry.perLightCount) return;
+  if (entry.perLightCount) {
+    // The variants for no point light and for one are built now, with the shader: built on
+    // first use, the frame an effect's light first fades in would stall on the build. (Sources
+    // that do not build without a light are not tried again with one.)
+    if (VariantFor(entry, 0)) VariantFor(entry, 1);
+    return;
+  }
   entry.program = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader.name(),
                                    {}, &entry.error);
   state_.program = ~0u;  // building uses the program to set its sampler units
+  ++stats_.programBuilds;
   entry.vertex.clear();
   entry.fragment.clear();
 }

@@ -244,6 +244,33 @@ TEST_F(GlDevice, PointLightBrightensTheSideItIsOn) {
   EXPECT_GT(left[0], left[2] + 30) << "the light's orange shows: " << Str(left);
 }
 
+// A point light fading in for the first time (the effects light of a stage) must not stall its
+// frame on building the one-light programs: the shaders drawn with lights have them built before.
+TEST_F(GlDevice, TheFirstPointLightBuildsNoProgramInItsFrame) {
+  AddMainCamera();
+  AddKeyLight({0.3f, -0.5f, 1.0f}, 0.6f);
+  const char* shaders[] = {"shaders/lit.json", "shaders/outline.json", "shaders/assembly_part.json",
+                           "shaders/paint_output.json"};
+  float x = -1.5f;
+  for (const char* path : shaders) {
+    SceneObject* o = scene().CreateObject(path);
+    o->transform().SetPosition({x, 0.0f, 0.0f});
+    x += 1.0f;
+    o->AddComponent<MeshFilter>()->mesh = Primitives::Sphere();
+    o->AddComponent<MeshRenderer>()->SetMaterial(Material::Create(Shader::Load(path)));
+  }
+  SceneObject* lampObj = scene().CreateObject("Lamp");
+  lampObj->transform().SetPosition({0.0f, 0.0f, -1.0f});
+  auto* lamp = lampObj->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 3.0f;
+  lamp->SetEnabled(false);
+  engine_->Step();  // the shaders' first frame, without the lamp
+  lamp->SetEnabled(true);
+  engine_->Step();
+  EXPECT_EQ(device_->lastFrameStats().programBuilds, 0);
+}
+
 // Lamps switched on and off between frames: each frame is lit by exactly the lamps it has, the
 // same pixels whenever the same lamps are on, however many came and went in between.
 TEST_F(GlDevice, PointLightsComingAndGoingLightEachFrameWithTheLampsItHas) {
