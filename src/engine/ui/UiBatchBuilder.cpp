@@ -251,12 +251,27 @@ const std::vector<GlyphQuad>& UiBatchBuilder::LayOut(const Component& key, const
   CachedText& c = texts_[&key];
   c.stamp = stamp_;
   // Every input is compared, so a label made where a destroyed one lived cannot reuse its quads.
-  const bool same = c.atlasVersion == engine.atlas().version() && c.text == text &&
-                    c.fontSize == s.fontSize && c.rectSize == s.rectSize && c.hAlign == s.hAlign &&
-                    c.vAlign == s.vAlign && c.wordWrap == s.wordWrap;
-  if (same) return c.quads;
+  const bool sameButSize = c.atlasVersion == engine.atlas().version() && c.text == text &&
+                           c.rectSize == s.rectSize && c.hAlign == s.hAlign &&
+                           c.vAlign == s.vAlign && c.wordWrap == s.wordWrap;
+  if (sameButSize && c.fontSize == s.fontSize) return c.quads;
+  // A box that limits neither side neither wraps nor truncates, so every position of the layout
+  // is in proportion to the font size: a label whose size alone changes (one pulsing every frame)
+  // scales the quads it was laid out with, with no new layout and nothing allocated.
+  if (sameButSize && s.rectSize.x <= 0.0f && s.rectSize.y <= 0.0f && c.laidOutSize > 0.0f &&
+      c.laidOut.size() == c.quads.size()) {
+    const float k = s.fontSize / c.laidOutSize;
+    for (size_t i = 0; i < c.quads.size(); ++i) {
+      c.quads[i].min = c.laidOut[i].min * k;
+      c.quads[i].max = c.laidOut[i].max * k;
+    }
+    c.fontSize = s.fontSize;
+    return c.quads;
+  }
   TextLayout layout = engine.Layout(text, s);
   c.quads = std::move(layout.quads);
+  c.laidOut.assign(c.quads.begin(), c.quads.end());
+  c.laidOutSize = s.fontSize;
   c.text = text;
   c.fontSize = s.fontSize;
   c.rectSize = s.rectSize;

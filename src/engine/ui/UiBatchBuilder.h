@@ -67,6 +67,10 @@ class UiBatchBuilder {
     uint64_t atlasVersion = 0;
     uint64_t stamp = 0;
     std::vector<GlyphQuad> quads;
+    // The quads as laid out at laidOutSize: a label in an unbounded box is laid out in
+    // proportion to its size, so a change of size alone scales these instead of a new layout.
+    std::vector<GlyphQuad> laidOut;
+    float laidOutSize = 0.0f;
   };
   // Glyph vertices whose UVs were made for an atlas of this size.
   struct AtlasSpan {

@@ -489,6 +489,48 @@ TEST_F(UiBatchTest, WorldTextFacesTheMainCameraNearItsObject) {
   }
 }
 
+// A label whose size changes every frame (the shop's pulsing income labels) draws exactly what
+// a label laid out afresh at each size draws, in an unbounded box or a box that wraps it.
+TEST_F(UiBatchTest, WorldTextChangingSizeDrawsAsLaidOutAtThatSize) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+    TextAlignment alignment;
+  };
+  const Case cases[] = {
+      {"+12", {0, 0}, TextAlignment::Center},
+      {"+340\nnext", {0, 0}, TextAlignment::BottomRight},
+      {"wraps in its box", {120, 0}, TextAlignment::TopLeft},
+  };
+  auto* cam = scene.CreateObject("Camera")->AddComponent<Camera>();
+  cam->isMain = true;
+  cam->transform().SetPosition({0, 0, -10});
+  auto* label = scene.CreateObject("Label")->AddComponent<WorldText>();
+  label->transform().SetLocalScale(Vec3{0.01f});
+  for (const Case& c : cases) {
+    label->text = c.text;
+    label->boxSize = c.box;
+    label->alignment = c.alignment;
+    for (float size : {30.0f, 46.0f, 33.5f}) {
+      label->fontSize = 40.0f;
+      Build();
+      label->fontSize = size;
+      const std::vector<UiVertex> resized = Build().vertices;
+      label->text = "-";  // another string: the next build lays the label out afresh
+      Build();
+      label->text = c.text;
+      const UiBatch& fresh = Build();
+      ASSERT_EQ(resized.size(), fresh.vertices.size()) << c.text << " at " << size;
+      ASSERT_FALSE(resized.empty()) << c.text;
+      for (size_t v = 0; v < resized.size(); ++v) {
+        EXPECT_NEAR(Distance(resized[v].position, fresh.vertices[v].position), 0.0f, 1e-5f)
+            << c.text << " at " << size << ", vertex " << v;
+        EXPECT_EQ(resized[v].uv, fresh.vertices[v].uv) << c.text << " at " << size;
+      }
+    }
+  }
+}
+
 TEST_F(UiBatchTest, WorldSpaceCanvasesDrawAtTheirWorldCornersBeforeOverlays) {
   auto* cam = scene.CreateObject("Camera")->AddComponent<Camera>();
   cam->isMain = true;
