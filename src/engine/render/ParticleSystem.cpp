@@ -99,6 +99,9 @@ void ParticleSystem::Play(bool withChildren) {
   ForFamily(withChildren, [](ParticleSystem& s) {
     if (s.playing_) return;
     s.playing_ = true;
+    // Room for the cap at once: the particles of this play and later ones go in without the
+    // list growing frame after frame.
+    if (s.maxParticles > 0) s.particles_.reserve(static_cast<size_t>(s.maxParticles));
     s.emitting_ = true;
     s.time_ = 0.0f;
     s.emitCarry_ = 0.0f;
