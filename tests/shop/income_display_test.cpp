@@ -94,6 +94,19 @@ TEST_F(IncomeDisplayTest, RisesFadesThinsAndPulsesThenSnapsBack) {
   EXPECT_FLOAT_EQ(text->color.a, 1.0f);
 }
 
+TEST_F(IncomeDisplayTest, ATickDuringTheAnimationStartsItAgainFromRest) {
+  label->SetValue(3);
+  engine.Run(4);  // t = 0.5: halfway up, outline gone
+  label->SetValue(4);
+  EXPECT_EQ(text->text, "+4");
+  EXPECT_NEAR(Y(), kStart.y + 0.1f, 1e-5f) << "rises again from where it rests";
+  EXPECT_NEAR(text->outlineWidth, 0.64f * kOutline, 1e-5f);
+  engine.Run(10);
+  EXPECT_FLOAT_EQ(Y(), kStart.y);
+  EXPECT_FLOAT_EQ(text->outlineWidth, kOutline) << "the outline it had at rest";
+  EXPECT_FLOAT_EQ(text->color.a, 1.0f);
+}
+
 class IncomeDisplayLongFrameTest : public IncomeDisplayTest {
  protected:
   IncomeDisplayLongFrameTest() : IncomeDisplayTest(1.0) {}
