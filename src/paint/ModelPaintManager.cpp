@@ -451,6 +451,7 @@ Routine ModelPaintManager::Finish() {
       co_await WaitEndOfFrame();
       // A replay in this frame has started painting again: the manager stays on for it.
       if (!IsCurrentModel(model)) co_return;
+      if (SDFBuffersManager* buffers = sDFBuffersManager.get()) buffers->Unwire();
       SetEnabled(false);
       co_return;
     }

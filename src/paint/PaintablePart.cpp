@@ -1,9 +1,13 @@
 #include "paint/PaintablePart.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Log.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/SceneObject.h"
 #include "paint/Settings.h"
 
@@ -46,10 +50,60 @@ void PaintablePart::Awake() {
 
 void PaintablePart::OnDestroy() {
   // A finished toy loses its paint components when it goes on display but keeps showing its
-  // paint: the materials that draw the buffer keep it. Its storage is freed at once only when
-  // the part's object itself goes.
-  if (paintSDFBuffer_ && ObjectGoing()) paintSDFBuffer_->Release();
+  // paint, baked. The storage is freed at once when the part's object itself goes.
+  if (paintSDFBuffer_) {
+    if (ObjectGoing()) {
+      paintSDFBuffer_->Release();
+    } else {
+      BakeForDisplay();
+    }
+  }
   paintSDFBuffer_.reset();
+}
+
+void PaintablePart::BakeForDisplay() {
+  RenderTexture& buffer = *paintSDFBuffer_;
+  RenderDevice* device = RenderDevice::Current();
+  if (!device || !buffer.IsCreated()) return;
+  // A shelf full of toys would otherwise keep every part's half-float buffer and its sampling
+  // copy (2 MB for a 256x256 part). The field read back in 8 bits draws the same edge: the
+  // cover ramps over several texels, so a step of 1/255 moves it by a hundredth of a texel.
+  std::vector<uint8_t> texels;
+  device->SetRenderTarget(&buffer);
+  const bool read = device->ReadPixels(0, 0, buffer.width(), buffer.height(), texels);
+  device->SetRenderTarget(RenderTexture::active().get());
+  if (!read) {
+    Log::Warning("PaintablePart \"{}\": its paint buffer could not be read back, so it is kept",
+                 name());
+    return;
+  }
+  // A part never painted holds one value everywhere, which one texel shows the same.
+  const bool uniform =
+      texels.size() <= 4 || std::equal(texels.begin() + 4, texels.end(), texels.begin());
+  std::shared_ptr<Texture2D> baked =
+      uniform ? std::make_shared<Texture2D>(1, 1)
+              : std::make_shared<Texture2D>(buffer.width(), buffer.height());
+  if (uniform) {
+    std::copy(texels.begin(), texels.begin() + 4, baked->mutablePixels().begin());
+  } else {
+    baked->mutablePixels() = std::move(texels);
+  }
+  baked->name = name() + " paint";
+  baked->filterMode = buffer.filterMode;
+  baked->wrapMode = buffer.wrapMode;
+  baked->Apply();
+
+  if (Renderer* renderer = GetComponent<Renderer>()) {
+    for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {
+      if (!material) continue;
+      std::vector<ShaderPropertyId> showing;
+      for (const Material::TextureValue& t : material->textures())
+        if (t.value == paintSDFBuffer_) showing.push_back(t.id);
+      for (ShaderPropertyId id : showing)
+        material->SetTexture(id, baked);
+    }
+  }
+  buffer.Release();
 }
 
 bool PaintablePart::ObjectGoing() const {

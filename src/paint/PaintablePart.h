@@ -5,8 +5,9 @@
 // device at once, set as the main texture of the renderer's own material. The buffer holds a
 // signed-distance field of the paint in the part's texture space; the painting stage samples it
 // in the part's materials and the feedback generator (SDFBuffersManager) writes it. The buffer
-// is released with the part's object; a part taken off a toy that stays (the shop's display)
-// leaves the buffer to the materials still showing it.
+// is released with the part's object. A part taken off a toy that stays (the shop's display)
+// bakes its paint into an 8-bit texture that the materials showing the buffer draw instead, the
+// same field to the eye, and frees the buffer (and the copy the device samples it through).
 #include <memory>
 
 #include "core/Vec.h"
@@ -37,6 +38,9 @@ class PaintablePart : public Component {
  private:
   // The part's object, or one above it, is being destroyed.
   bool ObjectGoing() const;
+  // Hands the materials of the part's renderer that show the buffer an 8-bit copy of it and
+  // frees the buffer's storage; without a device to read the buffer from, they keep the buffer.
+  void BakeForDisplay();
 
   std::shared_ptr<RenderTexture> paintSDFBuffer_;
 };

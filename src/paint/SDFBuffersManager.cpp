@@ -58,4 +58,12 @@ bool SDFBuffersManager::SetSDFGen(const std::shared_ptr<Material>& generator) {
   return true;
 }
 
+void SDFBuffersManager::Unwire() {
+  material.reset();
+  if (Camera* cam = Cam()) {
+    cam->targetTexture.reset();
+    cam->SetEnabled(false);
+  }
+}
+
 }  // namespace tf

@@ -38,6 +38,9 @@ class SDFBuffersManager : public Component {
   // to 0. A material whose main texture is not a render texture, or a generator without its
   // camera or quad, is an error and changes nothing. True when wired.
   bool SetSDFGen(const std::shared_ptr<Material>& generator);
+  // Painting is over: the camera stops drawing and lets go of the buffer it drew into, which
+  // the finished toy's parts bake and free once on display.
+  void Unwire();
 
   // Editing: fills an empty feedbackMR with the first mesh renderer on this object or below.
   void OnValidate() override;

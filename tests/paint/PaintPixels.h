@@ -2,6 +2,7 @@
 // Reading paint back in render tests: a paint buffer texel holds (cover, red, green, blue) as
 // bytes, and the test colours on screen are told apart by their largest channel.
 #include <algorithm>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/Vec.h"
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 namespace tf::test {
 
@@ -37,6 +39,14 @@ inline Pixel ReadTexel(GlRenderDevice& device, RenderTexture& buffer, Vec2 uv) {
   device.SetRenderTarget(nullptr);
   if (!read || rgba.size() < 4) return {-1, -1, -1, -1};
   return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+// The texel of an in-memory texture (a shelved part's baked paint) at texture coordinate uv.
+inline Pixel TextureTexel(const Texture2D& texture, Vec2 uv) {
+  const int x = std::clamp(static_cast<int>(uv.x * texture.width()), 0, texture.width() - 1);
+  const int y = std::clamp(static_cast<int>(uv.y * texture.height()), 0, texture.height() - 1);
+  const uint8_t* p = &texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
 }
 
 // Which of the test colours a lit screen pixel shows.

@@ -335,10 +335,13 @@ TEST_F(PaintAgainTest, TheToyPaintedAgainIsTheOneOnTheShelfShowingTheSecondPaint
   // It shows the second painting: green where the second line went, the base colour where the
   // first one was.
   ASSERT_TRUE(partB);
-  EXPECT_EQ(partB->GetComponent<MeshRenderer>()->material()->GetTexture(PropertyToID("SDFTex")),
-            bufferB);
-  EXPECT_TRUE(PaintedIn(Texel(*bufferB, secondStroke), kGreen));
-  EXPECT_LT(Texel(*bufferB, firstStroke)[0], 128) << "nothing of the first painting";
+  // On the shelf the part shows its paint baked into an 8-bit texture; the buffer is freed.
+  const auto baked = std::dynamic_pointer_cast<Texture2D>(
+      partB->GetComponent<MeshRenderer>()->material()->GetTexture(PropertyToID("SDFTex")));
+  ASSERT_TRUE(baked) << "the shelved part shows a baked texture";
+  EXPECT_FALSE(bufferB->IsCreated()) << "the paint buffer is freed";
+  EXPECT_TRUE(PaintedIn(test::TextureTexel(*baked, secondStroke), kGreen));
+  EXPECT_LT(test::TextureTexel(*baked, firstStroke)[0], 128) << "nothing of the first painting";
   engine_->Step();
   EXPECT_EQ(Dominant(ScreenAt(secondAt)), Shows::Green);
   EXPECT_EQ(Dominant(ScreenAt(firstAt)), Shows::Blue);

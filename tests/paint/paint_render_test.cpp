@@ -24,6 +24,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "support/OffscreenGlTest.h"
 
@@ -127,6 +128,12 @@ class PaintRender : public OffscreenGlTest {
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(device_->ReadPixels(0, 0, buffer.width(), buffer.height(), rgba));
     device_->SetRenderTarget(nullptr);
+    return rgba;
+  }
+  std::vector<uint8_t> WholeScreen() {
+    device_->SetRenderTarget(nullptr);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device_->ReadPixels(0, 0, kScreen, kScreen, rgba));
     return rgba;
   }
   static bool Blank(const std::vector<uint8_t>& rgba) {
@@ -253,17 +260,49 @@ TEST_F(PaintRender, DestroyingAPartReleasesItsBuffer) {
   EXPECT_TRUE(paint_->partA->paintSDFBuffer()->IsCreated());
 }
 
-TEST_F(PaintRender, APartTakenOffAToyThatStaysKeepsShowingItsPaint) {
-  // The shop takes the paint components off a finished toy put on display.
+TEST_F(PaintRender, APartTakenOffAToyThatStaysLooksTheSameBakedAndFreesItsBuffer) {
+  // The shop takes the paint components off a finished toy put on display: each part's paint
+  // is baked into an 8-bit texture its material shows instead, and its half-float buffer and
+  // the device's sampling copy of it are freed. Part A is painted, part B never was.
   ASSERT_TRUE(Open("paint/settings_half.json"));
   ASSERT_TRUE(paint_->buffers->SetSDFGen(A().gen));
   Stroke(A(), {0.2f, 0.5f}, {0.8f, 0.5f}, kRed);
-  const std::shared_ptr<RenderTexture> buffer = paint_->partA->paintSDFBuffer();
+  Stroke(A(), {0.6f, 0.3f}, {0.6f, 0.7f}, kGreen, 3, {1.0f, 1.0f});
+  paint_->buffers->Unwire();  // painting is over, as when the stage finishes
+  engine_->Step();
+  const std::vector<uint8_t> before = WholeScreen();
+  const std::shared_ptr<RenderTexture> bufferA = paint_->partA->paintSDFBuffer();
+  const std::shared_ptr<RenderTexture> bufferB = paint_->partB->paintSDFBuffer();
   engine_->scene().Destroy(paint_->partA);
+  engine_->scene().Destroy(paint_->partB);
   engine_->Run(2);
-  EXPECT_TRUE(buffer->IsCreated());
+  EXPECT_FALSE(bufferA->IsCreated());
+  EXPECT_FALSE(bufferB->IsCreated());
+  for (const Materials* m : {&A(), &B()}) {
+    const auto baked = std::dynamic_pointer_cast<Texture2D>(m->out->GetTexture("SDFTex"));
+    ASSERT_TRUE(baked) << "the material shows the baked paint";
+    EXPECT_EQ(baked->filterMode, FilterMode::Bilinear);
+    EXPECT_EQ(baked->wrapMode, TextureWrapMode::Clamp);
+  }
+  EXPECT_EQ(std::dynamic_pointer_cast<Texture2D>(B().out->GetTexture("SDFTex"))->width(), 1)
+      << "a part never painted holds one value, kept in one texel";
+
+  const std::vector<uint8_t> after = WholeScreen();
+  ASSERT_EQ(before.size(), after.size());
+  int worst = 0, changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    const int d = std::abs(static_cast<int>(before[i]) - static_cast<int>(after[i]));
+    worst = std::max(worst, d);
+    if (d > 2) ++changed;
+  }
+  EXPECT_LE(worst, 8) << "no pixel of the shelved toy changes visibly";
+  // The paint's edge is read from the field in 8 bits: along it a few pixels move by a step or
+  // two of their 256.
+  EXPECT_LE(changed, static_cast<int>(before.size() / 1000))
+      << "beyond rounding, only some pixels along the paint's edge change";
   EXPECT_EQ(Dominant(Screen({0.5f, 0.5f})), Shows::Red);
   EXPECT_EQ(Dominant(Screen({0.5f, 0.8f})), Shows::Blue);
+  EXPECT_EQ(Dominant(Screen({0.6f, 0.65f})), Shows::Green);
 }
 
 // --- The part on screen ---
