@@ -129,8 +129,12 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
     EmitCanvas(c);
 
   FixAtlasUvs();
-  // Layouts of labels that were not drawn this frame are let go.
-  std::erase_if(texts_, [this](const auto& entry) { return entry.second.stamp != stamp_; });
+  // Layouts of labels not drawn for a while are let go. A label hidden for a few frames (one
+  // faded out at the top of its float, or switched off and on) keeps its layout for when it
+  // shows again.
+  std::erase_if(texts_, [this](const auto& entry) {
+    return entry.second.stamp + kKeepLayoutFrames < stamp_;
+  });
   out_ = nullptr;
   camera_ = nullptr;
 }

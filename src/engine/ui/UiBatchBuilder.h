@@ -98,6 +98,8 @@ class UiBatchBuilder {
   UiBatch* out_ = nullptr;
   const Camera* camera_ = nullptr;
   uint64_t stamp_ = 0;
+  // Builds a layout is kept for after its label was last drawn.
+  static constexpr uint64_t kKeepLayoutFrames = 120;
   UiFrame* frame_ = nullptr;  // the lists of the scene being built, shared with its hit test
   std::vector<AtlasSpan> atlasSpans_;
   std::unordered_map<const Component*, CachedText> texts_;
