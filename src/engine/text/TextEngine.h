@@ -31,6 +31,10 @@ class TextEngine {
   TextLayout Layout(std::string_view text, const TextLayoutSettings& settings) {
     return LayoutText(font_, atlas_, text, settings);
   }
+  // The same into out, reusing its storage.
+  void LayoutInto(std::string_view text, const TextLayoutSettings& settings, TextLayout& out) {
+    LayoutTextInto(font_, atlas_, text, settings, out);
+  }
   // Auto-size: lays out at the largest size in [minSize, maxSize] that fits settings.rectSize
   // (minSize when none does); settings.fontSize is ignored. The size is in the result.
   TextLayout LayoutFitted(std::string_view text, TextLayoutSettings settings, float minSize,

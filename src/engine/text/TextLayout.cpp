@@ -26,9 +26,14 @@ Metrics LineMetrics(const Font& font, const TextLayoutSettings& s) {
           (font.ascent() - font.descent() + font.lineGap()) * size * s.lineSpacing};
 }
 
-BrokenText Break(const Font& font, std::string_view text, const TextLayoutSettings& s) {
+// The text broken into lines, in storage kept for the thread's next layout, so laying a label
+// out again allocates nothing once the storage has grown to its text. Valid until the next call.
+const BrokenText& Break(const Font& font, std::string_view text, const TextLayoutSettings& s) {
+  thread_local BrokenText broken;
   const float maxWidth = s.wordWrap ? s.rectSize.x : 0.0f;
-  return BreakLines(font, DrawnCharacters(font, text), s.fontSize, maxWidth);
+  DrawnCharactersInto(font, text, broken.chars);
+  BreakLinesInPlace(font, broken, s.fontSize, maxWidth);
+  return broken;
 }
 
 void Measure(const Font& font, const BrokenText& broken, const TextLayoutSettings& s,
@@ -62,11 +67,21 @@ TextLayout MeasureTextBlock(const Font& font, std::string_view text,
 TextLayout LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text,
                       const TextLayoutSettings& settings) {
   TextLayout out;
-  const BrokenText broken = Break(font, text, settings);
+  LayoutTextInto(font, atlas, text, settings, out);
+  return out;
+}
+
+void LayoutTextInto(const Font& font, GlyphAtlas& atlas, std::string_view text,
+                    const TextLayoutSettings& settings, TextLayout& out) {
+  out.quads.clear();
+  out.preferredSize = {0.0f, 0.0f};
+  out.lineCount = 0;
+  out.truncated = false;
+  const BrokenText& broken = Break(font, text, settings);
   Measure(font, broken, settings, out);
   if (broken.lines.empty()) {
     out.atlasVersion = atlas.version();
-    return out;
+    return;
   }
   const Metrics m = LineMetrics(font, settings);
   const Vec2 rect = settings.rectSize;
@@ -88,10 +103,8 @@ TextLayout LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text
   const float k = settings.fontSize / kSdfBasePixelSize;
 
   // Glyphs are placed first and given UVs afterwards: adding a glyph may grow the atlas.
-  struct Pending {
-    const AtlasGlyph* glyph;
-  };
-  std::vector<Pending> pending;
+  thread_local std::vector<const AtlasGlyph*> pending;
+  pending.clear();
   for (size_t li = 0; li < broken.lines.size(); ++li) {
     const TextLine& line = broken.lines[li];
     const float baseline = top - m.ascent - static_cast<float>(li) * m.lineAdvance;
@@ -124,7 +137,7 @@ TextLayout LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text
         q.character = c;
         q.line = static_cast<int>(li);
         out.quads.push_back(q);
-        pending.push_back({&g});
+        pending.push_back(&g);
       }
       pen += font.Advance(c) * settings.fontSize;
     }
@@ -132,13 +145,12 @@ TextLayout LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text
   const float invW = 1.0f / static_cast<float>(atlas.width());
   const float invH = 1.0f / static_cast<float>(atlas.height());
   for (size_t i = 0; i < out.quads.size(); ++i) {
-    const AtlasGlyph& g = *pending[i].glyph;
+    const AtlasGlyph& g = *pending[i];
     out.quads[i].uvMin = {static_cast<float>(g.x) * invW, static_cast<float>(g.y) * invH};
     out.quads[i].uvMax = {static_cast<float>(g.x + g.width) * invW,
                           static_cast<float>(g.y + g.height) * invH};
   }
   out.atlasVersion = atlas.version();
-  return out;
 }
 
 float FitFontSize(const Font& font, std::string_view text, const TextLayoutSettings& settings,

@@ -62,6 +62,10 @@ struct TextLayout {
 // Lays text out, adding any glyphs it needs to the atlas. An empty font gives an empty layout.
 TextLayout LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view text,
                       const TextLayoutSettings& settings);
+// The same into out, reusing its storage: a label laid out again allocates nothing once the
+// storage has grown to its text.
+void LayoutTextInto(const Font& font, GlyphAtlas& atlas, std::string_view text,
+                    const TextLayoutSettings& settings, TextLayout& out);
 
 // The preferred size and line count alone, without touching the atlas.
 TextLayout MeasureTextBlock(const Font& font, std::string_view text,

@@ -14,22 +14,40 @@ constexpr float kWidthSlack = 1e-3f;
 
 std::u32string DrawnCharacters(const Font& font, std::string_view text) {
   std::u32string out;
-  if (!font.valid()) return out;
-  for (char32_t cp : DecodeUtf8(text)) {
+  DrawnCharactersInto(font, text, out);
+  return out;
+}
+
+void DrawnCharactersInto(const Font& font, std::string_view text, std::u32string& out) {
+  if (!font.valid()) {
+    out.clear();
+    return;
+  }
+  // Decoded, then kept or replaced in place: the drawn characters are never more.
+  DecodeUtf8Into(text, out);
+  size_t kept = 0;
+  for (const char32_t cp : out) {
     if (cp == U'\n') {
-      out.push_back(cp);
+      out[kept++] = cp;
     } else if (char32_t drawn = font.Resolve(cp)) {
-      out.push_back(drawn);
+      out[kept++] = drawn;
     }
   }
-  return out;
+  out.resize(kept);
 }
 
 BrokenText BreakLines(const Font& font, std::u32string chars, float fontSize, float maxWidth) {
   BrokenText result;
   result.chars = std::move(chars);
+  BreakLinesInPlace(font, result, fontSize, maxWidth);
+  return result;
+}
+
+void BreakLinesInPlace(const Font& font, BrokenText& result, float fontSize, float maxWidth) {
+  result.lines.clear();
+  result.widest = 0.0f;
   const std::u32string& s = result.chars;
-  if (s.empty()) return result;
+  if (s.empty()) return;
   const bool wrap = maxWidth > 0.0f;
   const float limit = maxWidth + kWidthSlack * std::max(1.0f, maxWidth);
 
@@ -81,7 +99,6 @@ BrokenText BreakLines(const Font& font, std::u32string chars, float fontSize, fl
     if (paragraphEnd >= s.size()) break;
     paragraph = paragraphEnd + 1;
   }
-  return result;
 }
 
 }  // namespace tf

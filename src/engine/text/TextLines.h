@@ -26,8 +26,12 @@ struct BrokenText {
 
 // The characters of text the font draws, with '\n' line ends.
 std::u32string DrawnCharacters(const Font& font, std::string_view text);
+// The same into out, reusing its storage (a label laid out again allocates nothing).
+void DrawnCharactersInto(const Font& font, std::string_view text, std::u32string& out);
 
 // maxWidth <= 0 breaks only at '\n'.
 BrokenText BreakLines(const Font& font, std::u32string chars, float fontSize, float maxWidth);
+// Breaks out.chars into out.lines (and out.widest), reusing their storage.
+void BreakLinesInPlace(const Font& font, BrokenText& out, float fontSize, float maxWidth);
 
 }  // namespace tf

@@ -10,6 +10,12 @@ bool IsContinuation(unsigned char b) {
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
+  DecodeUtf8Into(text, out);
+  return out;
+}
+
+void DecodeUtf8Into(std::string_view text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   const size_t n = text.size();
   size_t i = 0;
@@ -57,7 +63,6 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.push_back(ok ? cp : kReplacementCharacter);
     i = j;  // on failure j is the first byte that did not belong, which is decoded afresh
   }
-  return out;
 }
 
 }  // namespace tf

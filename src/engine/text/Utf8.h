@@ -11,5 +11,7 @@ namespace tf {
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 std::u32string DecodeUtf8(std::string_view text);
+// The same into out, reusing its storage.
+void DecodeUtf8Into(std::string_view text, std::u32string& out);
 
 }  // namespace tf

@@ -272,8 +272,9 @@ const std::vector<GlyphQuad>& UiBatchBuilder::LayOut(const Component& key, const
     c.fontSize = s.fontSize;
     return c.quads;
   }
-  TextLayout layout = engine.Layout(text, s);
-  c.quads = std::move(layout.quads);
+  engine.LayoutInto(text, s, layout_);
+  const TextLayout& layout = layout_;
+  c.quads.assign(layout.quads.begin(), layout.quads.end());
   c.laidOut.assign(c.quads.begin(), c.quads.end());
   c.laidOutSize = s.fontSize;
   c.text = text;

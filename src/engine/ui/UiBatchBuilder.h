@@ -102,6 +102,7 @@ class UiBatchBuilder {
   static constexpr uint64_t kKeepLayoutFrames = 120;
   UiFrame* frame_ = nullptr;  // the lists of the scene being built, shared with its hit test
   std::vector<AtlasSpan> atlasSpans_;
+  TextLayout layout_;  // the last layout made, its storage reused by the next
   std::unordered_map<const Component*, CachedText> texts_;
 };
 

@@ -191,6 +191,41 @@ TEST(TextLayoutTest, TruncateLeavesOutLinesBelowTheRect) {
   EXPECT_GT(one, 0.0f);
 }
 
+// A layout made again into the storage of an earlier one (a label whose text changed) is the
+// layout made afresh: nothing of the earlier text is left over, whichever was longer.
+TEST(TextLayoutTest, LayingOutAgainIntoTheSameStorageMatchesAFreshLayout) {
+  TextLayoutSettings truncating;
+  truncating.fontSize = 30.0f;
+  truncating.rectSize = {300.0f, 40.0f};
+  truncating.overflow = TextOverflow::Truncate;
+  TextLayoutSettings wrapping;
+  wrapping.fontSize = 24.0f;
+  wrapping.rectSize = {90.0f, 0.0f};
+  wrapping.wordWrap = true;
+  const struct {
+    const char* text;
+    TextLayoutSettings settings;
+  } cases[] = {
+      {"A\nB\nC", truncating}, {"1250", {}},        {"wraps into a few lines", wrapping}, {"", {}},
+      {"+5\n+ 6", truncating}, {"caf\xc3\xa9", {}},
+  };
+  TextLayout reused;
+  for (const auto& c : cases) {
+    Engine().LayoutInto(c.text, c.settings, reused);
+    const TextLayout fresh = Engine().Layout(c.text, c.settings);
+    EXPECT_EQ(reused.lineCount, fresh.lineCount) << c.text;
+    EXPECT_EQ(reused.truncated, fresh.truncated) << c.text;
+    EXPECT_EQ(reused.preferredSize, fresh.preferredSize) << c.text;
+    EXPECT_EQ(LineTexts(reused), LineTexts(fresh)) << c.text;
+    ASSERT_EQ(reused.quads.size(), fresh.quads.size()) << c.text;
+    for (size_t i = 0; i < fresh.quads.size(); ++i) {
+      EXPECT_EQ(reused.quads[i].min, fresh.quads[i].min) << c.text << " glyph " << i;
+      EXPECT_EQ(reused.quads[i].max, fresh.quads[i].max) << c.text << " glyph " << i;
+      EXPECT_EQ(reused.quads[i].uvMin, fresh.quads[i].uvMin) << c.text << " glyph " << i;
+    }
+  }
+}
+
 TEST(TextLayoutTest, KerningTightensPairsTheFontKerns) {
   const float size = 48.0f;
   const float pair = Engine().MeasureSize("AV", size).x;
