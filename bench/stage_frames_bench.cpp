@@ -5,10 +5,11 @@
 // Per stage: the median, 99th percentile and worst frame time over all its frames, in
 // milliseconds, and the heap allocations per frame of its steady play. Steady play is every
 // frame of the stage but the first kSettleFrames of each visit to it (where the stage sets
-// itself up) and the frames in which objects are made, destroyed or moved in the hierarchy
-// (a pin thrown away, a toy put on its shelf: making an object takes memory). Steady play must
-// not touch the heap: any allocation in the steady play of any stage is the run's error, naming
-// the stages. <stage>_event_frames counts the frames left out for changing the scene.
+// itself up) and the event frames: those in which objects are made, destroyed or moved in the
+// hierarchy (a pin thrown away, a toy put on its shelf: making an object takes memory) and those
+// in which the bot's pointer goes down or up (a tap opening a panel, a part being chosen).
+// Steady play must not touch the heap: any allocation in the steady play of any stage is the
+// run's error, naming the stages. <stage>_event_frames counts the frames left out as events.
 //
 // The resident memory (RSS) of the process is read once the game has loaded and on each level's
 // shop (the toy on its shelf), so the growth per level shows: rss_mb_start, rss_mb_level1..N and
@@ -25,6 +26,7 @@
 #include "AllocationCount.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/scene/Ref.h"
 #include "flow/GameManager.h"
@@ -59,7 +61,7 @@ struct StageFrames {
   int64_t steadyAllocations = 0;
   int steadyFrames = 0;
   int allocatingFrames = 0;  // steady frames that allocated
-  int eventFrames = 0;       // settled frames that made, destroyed or moved objects
+  int eventFrames = 0;       // settled frames left out as events
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -146,8 +148,9 @@ void BM_StageFrames(benchmark::State& state) {
         stage = now;
         StageFrames& s = stages[stage];
         s.ms.push_back(ms);
-        const bool sceneChanged =
-            scene.objectCount() != objectsBefore || scene.hierarchyVersion() != hierarchyBefore;
+        const bool sceneChanged = scene.objectCount() != objectsBefore ||
+                                  scene.hierarchyVersion() != hierarchyBefore ||
+                                  Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
         if (inStage >= kSettleFrames && sceneChanged) ++s.eventFrames;
         if (inStage >= kSettleFrames && !sceneChanged) {
           ++s.steadyFrames;

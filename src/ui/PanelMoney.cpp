@@ -1,5 +1,8 @@
 #include "ui/PanelMoney.h"
 
+#include <charconv>
+#include <string>
+
 #include "core/Format.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/ui/Text.h"
@@ -23,7 +26,16 @@ std::string PanelMoney::MoneyText(int value) {
 void PanelMoney::SetMoney(int value) {
   PanelMoney* panel = self.get();
   if (!panel) return;
-  if (Text* text = panel->moneyText.get()) text->text = MoneyText(value);
+  Text* text = panel->moneyText.get();
+  if (!text) return;
+  // MoneyText written into the label's own string, which keeps its storage: the shop's money
+  // ticks every second, and steady play must not allocate.
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::string& shown = text->text;
+  shown.assign("$ ");
+  shown.append(digits, static_cast<size_t>(end - digits));
+  shown.append(".0");
 }
 
 }  // namespace tf
