@@ -27,6 +27,7 @@
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/scene/Ref.h"
 #include "flow/GameManager.h"
@@ -133,7 +134,7 @@ void BM_StageFrames(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         {
           bench::CountAllocations counting;
-          if (!window.PollEvents(runner.engine().input())) break;
+          if (!window.PollEvents(InputSystem::Of(runner.engine()))) break;
           runner.engine().Step();
           window.SwapBuffers();
         }
