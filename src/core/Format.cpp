@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "core/ShortestFloat.h"
 
@@ -56,6 +57,18 @@ std::string FloatToText(double v, bool singlePrecision) {
     out.append(digits, static_cast<size_t>(pointPos), std::string::npos);
   }
   return out;
+}
+
+std::string StreamToText(const void* value, StreamWriter write) {
+  std::ostringstream s;
+  write(s, value);
+  return s.str();
+}
+
+std::string PointerToText(const void* p) {
+  std::ostringstream s;
+  s << p;
+  return s.str();
 }
 
 std::string FormatImpl(std::string_view fmt, const std::vector<std::string>& args) {

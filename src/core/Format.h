@@ -1,10 +1,12 @@
 #pragma once
 // String formatting with numbered placeholders: Format("Name {0} not found", name).
-// "{}" takes the next argument; "{{" and "}}" are literal braces. Arguments are written with
-// operator<<, so any streamable type works. A placeholder without an argument stays as written.
+// "{}" takes the next argument; "{{" and "}}" are literal braces. Strings, numbers and chars are
+// written directly; any other type is written with its operator<<, so any streamable type works
+// (the stream itself lives in Format.cpp, so this header stays light). A placeholder without an
+// argument stays as written.
 // Values print the way designers see them in the editor: bool as "True"/"False", floating
 // point as the shortest text that reads back to the same value ("0.5", "3", "1E+07").
-#include <sstream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +20,13 @@ std::string FormatImpl(std::string_view fmt, const std::vector<std::string>& arg
 // Shortest round-trip text of v. singlePrecision picks the float digit rules (v must then
 // hold a float value exactly).
 std::string FloatToText(double v, bool singlePrecision);
+
+// Writes *value with write into a string stream and returns the text; write is a small
+// per-type function made by ToText, so only Format.cpp needs the stream headers.
+using StreamWriter = void (*)(std::ostream& out, const void* value);
+std::string StreamToText(const void* value, StreamWriter write);
+// An address, written as a stream writes a void pointer.
+std::string PointerToText(const void* p);
 
 template <typename T>
 std::string ToText(const T& v) {
@@ -37,10 +46,15 @@ std::string ToText(const T& v) {
   } else if constexpr (std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>) {
     // int8_t and uint8_t are numbers, not characters.
     return std::to_string(static_cast<int>(v));
+  } else if constexpr (std::is_same_v<T, char>) {
+    return std::string(1, v);
+  } else if constexpr (std::is_integral_v<T>) {
+    return std::to_string(v);
+  } else if constexpr (std::is_pointer_v<T>) {
+    return PointerToText(static_cast<const void*>(v));
   } else {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    return StreamToText(
+        &v, [](std::ostream& out, const void* value) { out << *static_cast<const T*>(value); });
   }
 }
 }  // namespace detail

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,34 @@ TEST(FormatTest, ValuesPrintAsDesignersExpect) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.actual, c.expected);
+}
+
+// A type of the game's own with an operator<<, as a designer-facing value would be.
+struct Crate {
+  int pins;
+};
+std::ostream& operator<<(std::ostream& out, const Crate& c) {
+  return out << "crate(" << c.pins << " pins, " << 0.5 << ")";
+}
+
+TEST(FormatTest, IntegersCharsAndStreamableTypes) {
+  struct Case {
+    std::string actual, expected;
+  };
+  const Case cases[] = {
+      {Format("{0}", short{-12}), "-12"},
+      {Format("{0}", static_cast<unsigned short>(65535)), "65535"},
+      {Format("{0}", 4000000000u), "4000000000"},
+      {Format("{0}", std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+      {Format("{0}", std::size_t{0}), "0"},
+      {Format("[{0}]", ' '), "[ ]"},
+      {Format("{0} and {1}", Crate{3}, Crate{-1}), "crate(3 pins, 0.5) and crate(-1 pins, 0.5)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.actual, c.expected);
+  // Addresses print the way a stream prints them: hex with a 0x prefix.
+  int x = 0;
+  EXPECT_EQ(Format("{0}", &x).substr(0, 2), "0x");
 }
 
 TEST(FormatTest, FloatsPrintShortestRoundTrip) {
