@@ -6,9 +6,6 @@
 // covers the object's mesh. Values from scene data or set before creation are kept, because
 // they differ from the defaults; scene data that wants exactly the defaults on a mesh of another
 // size calls KeepShapeOnCreate (the data loader does) or sets them again after creation.
-#include <algorithm>
-#include <cmath>
-
 #include "engine/physics/Collider.h"
 
 namespace tf {

@@ -8,7 +8,6 @@
 // (Awake) fits its object's MeshFilter mesh: the axis along the longest side of the mesh bounds
 // (y on ties), height that side, radius half the larger other side, centre the bounds' centre.
 // Values from scene data or set before creation are kept (see BoxCollider.h for the rule).
-#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
@@ -37,7 +36,9 @@ class CapsuleCollider : public Collider {
   Vec3 ClosestPointWorld(Vec3 p) const override;
   void LocalBoundingSphere(Vec3& c, float& r) const override {
     c = center;
-    r = std::max(std::fabs(radius), 0.5f * std::fabs(height));
+    const float fromRadius = std::fabs(radius);
+    const float fromHeight = 0.5f * std::fabs(height);
+    r = fromRadius < fromHeight ? fromHeight : fromRadius;
   }
   bool RaycastWorld(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 

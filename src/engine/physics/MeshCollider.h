@@ -6,7 +6,6 @@
 //
 // A hierarchy over the triangles is built on first use and rebuilt whenever the mesh in use is
 // replaced or changed (Mesh::version()).
-#include <algorithm>
 #include <cmath>
 
 #include <memory>

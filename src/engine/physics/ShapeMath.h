@@ -1,9 +1,9 @@
 #pragma once
 // Ray and closest-point tests for the analytic collider shapes, in world space. A ray that
 // starts inside a solid shape does not hit it (there is no surface in front of it to report).
-#include <algorithm>
 #include <cmath>
 
+#include "core/Mathf.h"
 #include "core/Vec.h"
 
 namespace tf::shape {
@@ -25,7 +25,7 @@ inline Vec3 ClosestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
   const Vec3 ab = b - a;
   const float len2 = Dot(ab, ab);
   if (len2 <= 0.0f) return a;
-  return a + ab * std::clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f);
+  return a + ab * Clamp(Dot(p - a, ab) / len2, 0.0f, 1.0f);
 }
 
 // Capsule = every point within radius of segment a-b. Reports the distance and the outward

@@ -1,7 +1,6 @@
 #pragma once
 // SphereCollider: a sphere of `radius` around `center`, in the object's local space. It stays a
 // sphere under any scale: the radius grows with the largest of the object's world scale axes.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Collider.h"
