@@ -1,37 +1,43 @@
 #include "engine/scene/Context.h"
 
+#include "engine/scene/Scene.h"
+
 namespace tf {
 
+namespace detail {
+Context gCurrentContext;
+FrameClock* gCurrentClock = nullptr;
+}  // namespace detail
+
 namespace {
-Context gCurrent;
+void Set(const Context& context) {
+  detail::gCurrentContext = context;
+  detail::gCurrentClock = context.scene ? &context.scene->clock() : nullptr;
+}
 }  // namespace
 
-const Context& CurrentContext() {
-  return gCurrent;
-}
-
 void SetCurrentContext(const Context& context) {
-  gCurrent = context;
+  Set(context);
 }
 
 void EndContextOf(const Scene& scene) {
-  if (gCurrent.scene == &scene) gCurrent = {};
+  if (CurrentContext().scene == &scene) Set({});
 }
 
 void EndContextOf(const ServiceStore& engineServices) {
-  if (gCurrent.engine == &engineServices) gCurrent = {};
+  if (CurrentContext().engine == &engineServices) Set({});
 }
 
-ContextScope::ContextScope(const Context& context) : previous_(gCurrent) {
-  gCurrent = context;
+ContextScope::ContextScope(const Context& context) : previous_(CurrentContext()) {
+  Set(context);
 }
 
-ContextScope::ContextScope(Scene& scene) : previous_(gCurrent) {
-  if (gCurrent.scene != &scene) gCurrent = Context{&scene, nullptr};
+ContextScope::ContextScope(Scene& scene) : previous_(CurrentContext()) {
+  if (CurrentContext().scene != &scene) Set(Context{&scene, nullptr});
 }
 
 ContextScope::~ContextScope() {
-  gCurrent = previous_;
+  Set(previous_);
 }
 
 }  // namespace tf

@@ -14,6 +14,7 @@
 namespace tf {
 
 class ServiceStore;
+struct FrameClock;
 
 struct Context {
   Scene* scene = nullptr;
@@ -22,7 +23,18 @@ struct Context {
   bool operator==(const Context&) const = default;
 };
 
-const Context& CurrentContext();
+namespace detail {
+// Read inline: game code asks for the time in every component's per-frame work.
+extern Context gCurrentContext;
+extern FrameClock* gCurrentClock;  // the current scene's clock, or null
+}  // namespace detail
+
+inline const Context& CurrentContext() {
+  return detail::gCurrentContext;
+}
+inline FrameClock* CurrentClock() {
+  return detail::gCurrentClock;
+}
 void SetCurrentContext(const Context& context);
 // Ends the current context if it names this scene or this engine store (their destructors call
 // these, so the context never dangles).

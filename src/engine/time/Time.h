@@ -1,8 +1,11 @@
 #pragma once
 // Time: what game code reads about the current frame of the current context's scene
-// (Context.h); with no scene current it reads as a clock that has not started.
+// (Context.h); with no scene current it reads as a clock that has not started. It includes only
+// the clock and the context (two pointers and forward declarations), so it is cheap to include
+// and every read is inline.
 #include <cstdint>
 
+#include "engine/scene/Context.h"
 #include "engine/scene/FrameClock.h"
 
 namespace tf {
@@ -33,7 +36,7 @@ class Time {
 
  private:
   // The current scene's clock, or null.
-  static FrameClock* Clock();
+  static FrameClock* Clock() { return CurrentClock(); }
 };
 
 }  // namespace tf
