@@ -77,10 +77,16 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(RoutineOwner& owner) {
-  // Finish edits the owner's list, so walk a copy.
-  std::vector<RoutineId> ids = owner.routines_;
+  if (owner.routines_.empty()) return;
+  // Finish edits the owner's list, so walk a copy, made in storage kept for the next call (a
+  // nested call finds it lent out and uses its own).
+  std::vector<RoutineId> ids;
+  ids.swap(stopScratch_);
+  ids.assign(owner.routines_.begin(), owner.routines_.end());
   for (RoutineId id : ids)
     Stop(id);
+  ids.clear();
+  stopScratch_.swap(ids);
 }
 
 void RoutineScheduler::Suspend(RoutineId id, RoutineWait& wait) {

@@ -79,6 +79,7 @@ class RoutineScheduler {
   std::vector<Pending> frameWaits_;
   std::vector<Pending> endWaits_, endPass_;
   std::vector<Pending> fixedWaits_, fixedPass_;
+  std::vector<RoutineId> stopScratch_;  // StopAll's copy of an owner's routines
   double time_ = 0;
   uint64_t frame_ = 0;
 };

@@ -82,6 +82,8 @@ Scene::Scene(bool playing) : playing_(playing) {
   static uint64_t nextSerial = 0;
   serial_ = ++nextSerial;
   SetPersistentCallInvoker(&InvokeBoundOperation);
+  walkComponents_.reserve(256);
+  walkChildren_.reserve(256);
 }
 
 Scene::~Scene() {
@@ -242,9 +244,32 @@ void Scene::HierarchyActivityChanged(SceneObject& o, bool wasActive) {
   if (!now && wasActive) Sleep(o);
 }
 
+// Awaken and Sleep walk a snapshot of each object's components and children, so what a hook adds
+// or removes takes effect after the walk. The snapshots of the whole (recursive, re-entrant) walk
+// share walkComponents_ / walkChildren_: each call appends its own range, reads it by index (the
+// storage may grow under it) and cuts the buffers back to where it started when it returns, so
+// a walk reuses the storage of the previous ones.
+struct Scene::WalkRange {
+  Scene& scene;
+  size_t components, children;
+  explicit WalkRange(Scene& s)
+      : scene(s), components(s.walkComponents_.size()), children(s.walkChildren_.size()) {}
+  ~WalkRange() {
+    scene.walkComponents_.resize(components);
+    scene.walkChildren_.resize(children);
+  }
+  WalkRange(const WalkRange&) = delete;
+  WalkRange& operator=(const WalkRange&) = delete;
+};
+
 void Scene::Awaken(SceneObject& o) {
   if (!o.activeInHierarchy() || !o.live_) return;
-  for (Component* c : Snapshot(o)) {
+  const WalkRange range(*this);
+  for (const auto& c : o.components())
+    walkComponents_.push_back(c.get());
+  const size_t componentsEnd = walkComponents_.size();
+  for (size_t i = range.components; i < componentsEnd; ++i) {
+    Component* c = walkComponents_[i];
     if (!o.activeInHierarchy()) return;  // a hook switched it off again
     if (c->destroyRequested_ && !c->awoken_) continue;
     if (!c->awoken_) {
@@ -253,19 +278,30 @@ void Scene::Awaken(SceneObject& o) {
     }
     if (c->enabled_ && o.activeInHierarchy()) EnableComponent(*c);
   }
-  std::vector<Transform*> kids = o.transform_.children_;
-  for (Transform* t : kids) {
+  walkChildren_.insert(walkChildren_.end(), o.transform_.children_.begin(),
+                       o.transform_.children_.end());
+  const size_t childrenEnd = walkChildren_.size();
+  for (size_t i = range.children; i < childrenEnd; ++i) {
+    Transform* t = walkChildren_[i];
     if (t->parent_ == &o.transform_ && t->object_->activeSelf_) Awaken(*t->object_);
   }
 }
 
 void Scene::Sleep(SceneObject& o) {
-  for (Component* c : Snapshot(o)) {
+  const WalkRange range(*this);
+  for (const auto& c : o.components())
+    walkComponents_.push_back(c.get());
+  const size_t componentsEnd = walkComponents_.size();
+  for (size_t i = range.components; i < componentsEnd; ++i) {
+    Component* c = walkComponents_[i];
     if (c->awoken_ && c->enabled_) DisableComponent(*c);
     routines_.StopAll(*c);
   }
-  std::vector<Transform*> kids = o.transform_.children_;
-  for (Transform* t : kids) {
+  walkChildren_.insert(walkChildren_.end(), o.transform_.children_.begin(),
+                       o.transform_.children_.end());
+  const size_t childrenEnd = walkChildren_.size();
+  for (size_t i = range.children; i < childrenEnd; ++i) {
+    Transform* t = walkChildren_[i];
     if (t->parent_ == &o.transform_ && t->object_->activeSelf_) Sleep(*t->object_);
   }
 }
@@ -318,21 +354,31 @@ void Scene::ComponentAdded(Component& c) {
 // --- Frame phases ---
 
 void Scene::RunStartPhase() {
+  // The batch and its sorted list borrow the scene's scratch storage (a nested call, were there
+  // one, would find it lent out and use its own), so a frame that starts components does not
+  // allocate once the storage has grown.
+  std::vector<HandleId> batch;
+  std::vector<std::pair<uint64_t, Component*>> due;
+  batch.swap(startBatchScratch_);
+  due.swap(startDueScratch_);
   while (!startQueue_.empty()) {
-    std::vector<HandleId> batch = std::move(startQueue_);
-    startQueue_.clear();
-    std::vector<std::pair<int, Component*>> due;
+    batch.clear();
+    batch.swap(startQueue_);
+    due.clear();
     due.reserve(batch.size());
     for (HandleId id : batch) {
       auto* c =
           static_cast<Component*>(HandleTable::Get().Resolve(id, HandleTable::Kind::Component));
       if (!c) continue;
       c->startQueued_ = false;
-      due.emplace_back(c->object_->transform_.depth(), c);
+      // Sorted on depth, then place in the batch: ancestors before descendants, otherwise in
+      // the order they became active (a plain sort on that key: std::stable_sort would take a
+      // temporary buffer).
+      const uint64_t depth = static_cast<uint64_t>(c->object_->transform_.depth());
+      due.emplace_back(depth << 32 | static_cast<uint32_t>(due.size()), c);
     }
-    // Ancestors before descendants; otherwise in the order they became active.
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(due.begin(), due.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : due) {
       Component* c = entry.second;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
@@ -340,6 +386,10 @@ void Scene::RunStartPhase() {
       c->Start();
     }
   }
+  batch.clear();
+  due.clear();
+  startBatchScratch_.swap(batch);
+  startDueScratch_.swap(due);
 }
 
 void Scene::Compact(std::vector<Component*>& list, bool fixed) {

@@ -148,6 +148,12 @@ class Scene {
   bool updateDirty_ = false, fixedDirty_ = false;
   std::vector<HandleId> destroyQueue_;
   uint64_t hierarchyVersion_ = 0;
+  // Scratch storage kept between frames so activation walks and the start phase do not allocate.
+  struct WalkRange;
+  std::vector<Component*> walkComponents_;
+  std::vector<Transform*> walkChildren_;
+  std::vector<HandleId> startBatchScratch_;
+  std::vector<std::pair<uint64_t, Component*>> startDueScratch_;
   static uint64_t cloneEpoch_;
 };
 
