@@ -159,6 +159,12 @@ void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
     gen->name = part->name() + " (paint generator)";
     gen->SetMainTexture(part->paintSDFBuffer());
     gen->SetColor(paintColor);
+    // Every property a stroke sets, at its present value, so painting never adds one (which
+    // would grow the material's storage in the middle of a stroke).
+    gen->SetColor(ids.color, gen->GetColor(ids.color));
+    gen->SetVector(ids.stroke, gen->GetVector(ids.stroke));
+    gen->SetVector(ids.genBrush, gen->GetVector(ids.genBrush));
+    gen->SetFloat(ids.ready, gen->GetFloat(ids.ready));
     out->SetTexture(ids.sdfTex, part->paintSDFBuffer());
     out->SetColor(ids.baseColor, defaultColor);
     out->SetColor(ids.paintCol, paintColor);

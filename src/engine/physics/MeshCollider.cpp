@@ -28,6 +28,11 @@ const TriangleBvh* MeshCollider::Hierarchy(const Mesh*& used) const {
   return &bvh_;
 }
 
+void MeshCollider::Awake() {
+  const Mesh* used = nullptr;
+  Hierarchy(used);
+}
+
 Bounds MeshCollider::WorldBounds() const {
   const std::shared_ptr<Mesh>& m = mesh();
   const Bounds local = m ? m->bounds() : Bounds{};

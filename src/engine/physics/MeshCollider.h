@@ -4,8 +4,9 @@
 // faces only (the side that Cross(b - a, c - a) points to, the side a camera sees) and report
 // the mesh's first texture-coordinate set at the hit, interpolated over the triangle.
 //
-// A hierarchy over the triangles is built on first use and rebuilt whenever the mesh in use is
-// replaced or changed (Mesh::version()).
+// A hierarchy over the triangles is built when the collider wakes (so the first ray cast in play
+// finds it ready) and rebuilt on use whenever the mesh in use is replaced or changed
+// (Mesh::version()).
 #include <cmath>
 
 #include <memory>
@@ -26,6 +27,7 @@ class MeshCollider : public Collider {
   const std::shared_ptr<Mesh>& mesh() const;
 
  protected:
+  void Awake() override;
   Bounds WorldBounds() const override;
   // Nearest point of the surface, or the point itself inside a closed mesh. Exact under
   // uniform scale; under non-uniform scale the nearest point is taken in local space.

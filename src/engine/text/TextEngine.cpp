@@ -26,8 +26,24 @@ Vec2 TextEngine::MeasureSize(std::string_view text, float fontSize) const {
   return MeasureTextBlock(font_, text, s).preferredSize;
 }
 
+void TextEngine::WarmGlyphs(std::u32string_view characters) {
+  for (const char32_t cp : characters) {
+    if (const char32_t drawn = font_.Resolve(cp)) atlas_.Glyph(drawn);
+  }
+}
+
 TextEngine& TextEngine::Default() {
   static TextEngine engine(kDefaultFontPath);
+  // The characters the game's labels are made of (printable ASCII: words, digits and the
+  // money's signs), rasterised once now so that a label showing one for the first time in play
+  // does not add to the atlas mid-frame.
+  [[maybe_unused]] static const bool warmed = [] {
+    std::u32string ascii;
+    for (char32_t cp = U' '; cp <= U'~'; ++cp)
+      ascii.push_back(cp);
+    engine.WarmGlyphs(ascii);
+    return true;
+  }();
   return engine;
 }
 

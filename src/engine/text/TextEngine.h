@@ -26,6 +26,8 @@ class TextEngine {
   bool LoadFont(const std::string& path);
   const Font& font() const { return font_; }
   const GlyphAtlas& atlas() const { return atlas_; }
+  // Puts the glyphs of these characters (those the font draws) in the atlas now.
+  void WarmGlyphs(std::u32string_view characters);
 
   // Glyph quads, measured size and line count; adds the glyphs it needs to the atlas.
   TextLayout Layout(std::string_view text, const TextLayoutSettings& settings) {

@@ -29,7 +29,12 @@ Metrics LineMetrics(const Font& font, const TextLayoutSettings& s) {
 // The text broken into lines, in storage kept for the thread's next layout, so laying a label
 // out again allocates nothing once the storage has grown to its text. Valid until the next call.
 const BrokenText& Break(const Font& font, std::string_view text, const TextLayoutSettings& s) {
-  thread_local BrokenText broken;
+  thread_local BrokenText broken = [] {
+    BrokenText b;  // room for any of the game's labels from the start
+    b.chars.reserve(512);
+    b.lines.reserve(32);
+    return b;
+  }();
   const float maxWidth = s.wordWrap ? s.rectSize.x : 0.0f;
   DrawnCharactersInto(font, text, broken.chars);
   BreakLinesInPlace(font, broken, s.fontSize, maxWidth);
