@@ -1,13 +1,14 @@
 #include "app/game/AssemblyBot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyDropZone.h"
 #include "assembly/ToyPart.h"
 #include "assembly/ToyPartsAssembly.h"
-#include "core/Format.h"
 #include "engine/cameras/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -22,9 +23,13 @@ constexpr float kSlideSeconds = 0.6f;
 constexpr float kWavePerPart = 1.0f / 3.0f;
 
 Transform* GroupRoot(const AssemblyManager& manager, int32_t group) {
-  const std::string name = Format("Group {0}", group);
+  // "Group <n>", spelt into a buffer on the stack: the bot looks a group up every time one
+  // arrives, in the middle of play.
+  char name[32] = "Group ";
+  const auto end = std::to_chars(name + 6, name + sizeof name, group).ptr;
+  const std::string_view wanted(name, static_cast<size_t>(end - name));
   for (Transform* child : manager.transform().children())
-    if (child->object().name() == name) return child;
+    if (child->object().name() == wanted) return child;
   return nullptr;
 }
 }  // namespace
@@ -33,6 +38,7 @@ void AssemblyBot::Reset() {
   manager_ = {};
   group_ = -1;
   inPlace_.clear();
+  inPlace_.reserve(kPartsReserved);
   dragged_ = {};
   draggedId_ = -1;
   awaitingResult_ = false;
@@ -51,7 +57,7 @@ bool AssemblyBot::Feed(InputSystem& in, Scene& scene, float pause) {
   if (manager_.get() != manager) {
     Reset();
     manager_ = manager;
-    inPlace_.insert(manager->assemblyData->rootIdx);
+    inPlace_.push_back(manager->assemblyData->rootIdx);
   }
 
   // A drag in progress: slide the finger towards the stand, rest, lift.
@@ -74,7 +80,7 @@ bool AssemblyBot::Feed(InputSystem& in, Scene& scene, float pause) {
   if (awaitingResult_) {
     // An accepted part loses its drag handle at the end of its drop frame.
     if (!dragged_) {
-      inPlace_.insert(draggedId_);
+      inPlace_.push_back(draggedId_);
     } else {
       ++refused_;
     }
@@ -113,7 +119,7 @@ bool AssemblyBot::ParentInPlace(const AssemblyManager& manager, int32_t id) cons
   const auto& parts = manager.assemblyData->parts;
   if (id < 0 || id >= static_cast<int32_t>(parts.size())) return false;
   for (int32_t parent : parts[static_cast<size_t>(id)].parentIds)
-    if (inPlace_.count(parent)) return true;
+    if (std::find(inPlace_.begin(), inPlace_.end(), parent) != inPlace_.end()) return true;
   return false;
 }
 

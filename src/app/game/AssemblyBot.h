@@ -7,7 +7,7 @@
 // What it knows is what a player sees: the parts offered, which of them are on the stand, and
 // the layout's parents of each part (the picture on the box).
 #include <cstdint>
-#include <set>
+#include <vector>
 
 #include "app/game/BotOutput.h"
 #include "assembly/Fwd.h"
@@ -49,7 +49,9 @@ class AssemblyBot {
   Ref<AssemblyManager> manager_;
   int32_t group_ = -1;
   double nextMoveTime_ = 0;
-  std::set<int32_t> inPlace_;  // parts the bot saw accepted
+  // Parts the bot saw accepted; room for a toy's parts kept from level to level.
+  static constexpr size_t kPartsReserved = 64;
+  std::vector<int32_t> inPlace_;
   bool showedRefusal_ = false;
 
   // The drag in progress.
