@@ -1,6 +1,9 @@
 #include "flow/GameManager.h"
 
 #include <utility>
+#ifdef __GLIBC__  // defined by any standard header
+#include <malloc.h>
+#endif
 
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyPartsAssembly.h"
@@ -24,6 +27,18 @@
 #include "unpack/ToyPartsFrame.h"
 
 namespace tf {
+
+namespace {
+// A level's objects are gone by the time its shop closes. glibc keeps the memory they freed in
+// its heap, scattered between what is still in use, and the resident size of the process creeps
+// up level after level; malloc_trim hands the free pages back to the system. Other C libraries
+// have no such call (and need none of this).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+}  // namespace
 
 namespace {
 using Stage = LevelData::Stage;
@@ -282,6 +297,7 @@ void GameManager::OnPaintingComplete() {
 
 void GameManager::OnShopFinished() {
   if (shelfVC) shelfVC->SetPriority(0);
+  ReturnFreedMemory();
   if (lvlIdx < static_cast<int32_t>(levels.size())) StartGame(true);
 }
 
