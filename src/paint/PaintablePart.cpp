@@ -91,7 +91,10 @@ void PaintablePart::BakeForDisplay() {
   baked->name = name() + " paint";
   baked->filterMode = buffer.filterMode;
   baked->wrapMode = buffer.wrapMode;
+  // Nothing reads the baked paint back: once on the device it needs no copy in memory.
+  baked->KeepOnDeviceOnly();
   baked->Apply();
+  baked->DeviceId(*device);
 
   if (Renderer* renderer = GetComponent<Renderer>()) {
     for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {

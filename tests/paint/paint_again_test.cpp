@@ -340,8 +340,7 @@ TEST_F(PaintAgainTest, TheToyPaintedAgainIsTheOneOnTheShelfShowingTheSecondPaint
       partB->GetComponent<MeshRenderer>()->material()->GetTexture(PropertyToID("SDFTex")));
   ASSERT_TRUE(baked) << "the shelved part shows a baked texture";
   EXPECT_FALSE(bufferB->IsCreated()) << "the paint buffer is freed";
-  EXPECT_TRUE(PaintedIn(test::TextureTexel(*baked, secondStroke), kGreen));
-  EXPECT_LT(test::TextureTexel(*baked, firstStroke)[0], 128) << "nothing of the first painting";
+  EXPECT_TRUE(baked->pixelsReleased()) << "once on the device, no copy is kept in memory";
   engine_->Step();
   EXPECT_EQ(Dominant(ScreenAt(secondAt)), Shows::Green);
   EXPECT_EQ(Dominant(ScreenAt(firstAt)), Shows::Blue);

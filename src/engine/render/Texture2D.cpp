@@ -53,6 +53,7 @@ Texture2D::Texture2D(int width, int height)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
 Color Texture2D::GetPixel(int x, int y) const {
+  if (pixelsReleased_) return {0.0f, 0.0f, 0.0f, 0.0f};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -60,7 +61,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pixelsReleased_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -81,13 +82,29 @@ void Texture2D::Apply() {
 
 DeviceTextureId Texture2D::CreateStorage(RenderDevice& device) {
   uploadedVersion_ = version_;
-  return device.CreateTexture(*this);
+  if (pixelsReleased_) {
+    Log::Warning(
+        "Texture \"{}\": its pixels were let go once on a device, so another device "
+        "gets it transparent",
+        name);
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  }
+  const DeviceTextureId id = device.CreateTexture(*this);
+  if (id) ReleasePixelsIfDeviceOnly();
+  return id;
 }
 
 void Texture2D::RefreshStorage(RenderDevice& device, DeviceTextureId id) {
-  if (uploadedVersion_ == version_) return;
+  if (uploadedVersion_ == version_ || pixelsReleased_) return;
   uploadedVersion_ = version_;
   device.UpdateTexture(id, *this);
+  ReleasePixelsIfDeviceOnly();
+}
+
+void Texture2D::ReleasePixelsIfDeviceOnly() {
+  if (!deviceOnly_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  pixelsReleased_ = true;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* data, size_t size,

@@ -32,6 +32,13 @@ class Texture2D final : public Texture {
   // Sends the pixel changes to the device (now to the device holding its storage, else on first
   // use).
   void Apply();
+  // From now on the image lives on the device only: the pixels in memory are let go as soon as
+  // they are uploaded (for images nothing reads back, such as a painted part's baked paint).
+  // After that GetPixel reads transparent black and SetPixel/Fill do nothing; storage made again
+  // on another device holds transparent black, with a warning naming the texture.
+  void KeepOnDeviceOnly() { deviceOnly_ = true; }
+  // True once the pixels have been let go.
+  bool pixelsReleased() const { return pixelsReleased_; }
   // Bottom row first, four bytes per pixel.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& mutablePixels() { return pixels_; }
@@ -69,6 +76,9 @@ class Texture2D final : public Texture {
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 0;
   uint64_t uploadedVersion_ = 0;
+  bool deviceOnly_ = false;
+  bool pixelsReleased_ = false;
+  void ReleasePixelsIfDeviceOnly();
 };
 
 }  // namespace tf

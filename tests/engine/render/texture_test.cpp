@@ -11,6 +11,7 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Png.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -149,6 +150,36 @@ TEST(Texture2DTest, PixelsRoundTripAndBuiltinsHaveTheirColours) {
   EXPECT_EQ(Texture2D::white()->GetPixel(0, 0), colors::white);
   EXPECT_EQ(Texture2D::black()->GetPixel(3, 3), colors::black);
   EXPECT_NEAR(Texture2D::gray()->GetPixel(1, 1).r, 0.5f, 1.0f / 255.0f);
+}
+
+TEST(Texture2DTest, AnImageKeptOnTheDeviceOnlyLetsItsPixelsGoOnceUploaded) {
+  NullRenderDevice device;
+  Texture2D kept(2, 2), onDevice(2, 2);
+  for (Texture2D* t : {&kept, &onDevice})
+    t->SetPixel(1, 1, colors::white);
+  onDevice.KeepOnDeviceOnly();
+  EXPECT_FALSE(onDevice.pixelsReleased()) << "nothing is let go before the upload";
+  EXPECT_EQ(onDevice.GetPixel(1, 1), colors::white);
+  for (Texture2D* t : {&kept, &onDevice}) {
+    t->Apply();
+    EXPECT_NE(t->DeviceId(device), 0u);
+  }
+  EXPECT_FALSE(kept.pixelsReleased());
+  EXPECT_EQ(kept.GetPixel(1, 1), colors::white) << "an ordinary texture keeps its image";
+  EXPECT_TRUE(onDevice.pixelsReleased());
+  EXPECT_TRUE(onDevice.pixels().empty());
+  EXPECT_EQ(onDevice.GetPixel(1, 1), colors::clear);
+  onDevice.SetPixel(0, 0, colors::white);  // nothing to write into: ignored
+  onDevice.Apply();
+  EXPECT_NE(onDevice.DeviceId(device), 0u) << "its storage stays in use";
+  EXPECT_EQ(onDevice.width(), 2);
+
+  // Storage made again on another device: transparent, and said so.
+  LogCapture log;
+  NullRenderDevice second;
+  EXPECT_NE(onDevice.DeviceId(second), 0u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "transparent"));
+  EXPECT_TRUE(onDevice.pixelsReleased());
 }
 
 TEST(SpriteTest, RectIsClampedAndSizedByPixelsPerUnit) {
