@@ -16,7 +16,7 @@ namespace tf {
 
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  RoutineScheduler() { stopScratch_.reserve(16); }
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();

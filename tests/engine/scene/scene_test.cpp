@@ -1,6 +1,7 @@
 // Scene objects, components and their hooks as game code observes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,56 @@ TEST_F(SceneTest, CreatedHookIsDeferredUntilTheObjectIsFirstActive) {
   late->AddComponent<HookProbe>();
   late->SetActive(true);
   EXPECT_EQ(Take(), (V{"L.Awake", "L.OnEnable"}));
+}
+
+// While it wakes: throws away a component of its own object not yet woken, adds one, and wakes
+// another tree from inside the walk of its own.
+struct WakeMeddler : Component {
+  Ref<Component> doomed;
+  Ref<SceneObject> other;
+  void Awake() override {
+    gHooks.push_back(name() + ".MeddlerAwake");
+    scene().Destroy(doomed.get());
+    object().AddComponent<HookProbe>();
+  }
+  void OnEnable() override {
+    gHooks.push_back(name() + ".MeddlerEnable");
+    if (other) other->SetActive(true);
+  }
+};
+
+TEST_F(SceneTest, WakingATreeSurvivesHooksThatChangeItAndWakeAnotherTree) {
+  SceneObject* other = scene.CreateObject("O");
+  other->SetActive(false);
+  for (const char* name : {"O1", "O2"})
+    scene.CreateObject(name, &other->transform())->AddComponent<HookProbe>();
+  SceneObject* root = scene.CreateObject("R");
+  root->SetActive(false);
+  auto* meddler = root->AddComponent<WakeMeddler>();
+  meddler->doomed = root->AddComponent<HookProbe>();
+  meddler->other = other;
+  for (const char* name : {"C1", "C2", "C3"})
+    scene.CreateObject(name, &root->transform())->AddComponent<HookProbe>();
+  Take();
+
+  root->SetActive(true);
+  EXPECT_EQ(Take(), (V{"R.MeddlerAwake", "R.Awake", "R.OnEnable", "R.MeddlerEnable", "O1.Awake",
+                       "O1.OnEnable", "O2.Awake", "O2.OnEnable", "C1.Awake", "C1.OnEnable",
+                       "C2.Awake", "C2.OnEnable", "C3.Awake", "C3.OnEnable"}))
+      << "the component thrown away before it woke never wakes, the one added wakes once, and "
+         "the walk goes on over every child after the nested one";
+  engine.Step();
+  V hooks = Take();
+  hooks.resize(std::min<size_t>(hooks.size(), 6));
+  EXPECT_EQ(hooks, (V{"R.Start", "O1.Start", "O2.Start", "C1.Start", "C2.Start", "C3.Start"}))
+      << "ancestors first, then in the order they woke";
+
+  // Sleeping walks the same way, and the next wake finds every child again.
+  root->SetActive(false);
+  EXPECT_EQ(Take(), (V{"R.OnDisable", "C1.OnDisable", "C2.OnDisable", "C3.OnDisable"}));
+  root->SetActive(true);
+  EXPECT_EQ(Take(),
+            (V{"R.MeddlerEnable", "R.OnEnable", "C1.OnEnable", "C2.OnEnable", "C3.OnEnable"}));
 }
 
 TEST_F(SceneTest, FirstFrameHooksRunAncestorsFirst) {
