@@ -1,5 +1,8 @@
 #include "engine/physics/MeshCollider.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/data/TypeBuilder.h"
 #include "engine/physics/LocalFrame.h"
 #include "engine/render/MeshFilter.h"
@@ -14,18 +17,46 @@ const std::shared_ptr<Mesh>& MeshCollider::mesh() const {
   return filter ? filter->mesh : kNone;
 }
 
+namespace {
+
+// One hierarchy per mesh (and version of it), shared by every collider that uses the mesh: the
+// toys on the shelves are copies of their template and would otherwise each hold their own.
+// An entry lives as long as a collider holds its hierarchy.
+std::shared_ptr<const TriangleBvh> SharedHierarchy(const std::shared_ptr<Mesh>& mesh) {
+  struct Entry {
+    std::weak_ptr<Mesh> mesh;  // guards against a new mesh reusing a freed one's address
+    uint64_t version = 0;
+    std::weak_ptr<const TriangleBvh> bvh;
+  };
+  static std::mutex lock;
+  static std::unordered_map<const Mesh*, Entry> entries;
+  const std::lock_guard<std::mutex> hold(lock);
+  Entry& e = entries[mesh.get()];
+  const bool sameMesh = !e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh);
+  if (std::shared_ptr<const TriangleBvh> bvh = e.bvh.lock();
+      bvh && sameMesh && e.version == mesh->version())
+    return bvh;
+  auto built = std::make_shared<TriangleBvh>();
+  built->Build(mesh->vertices(), mesh->triangles());
+  e = Entry{mesh, mesh->version(), built};
+  std::erase_if(entries, [](const auto& kv) { return kv.second.bvh.expired(); });
+  return built;
+}
+
+}  // namespace
+
 const TriangleBvh* MeshCollider::Hierarchy(const Mesh*& used) const {
   const std::shared_ptr<Mesh>& m = mesh();
   used = m.get();
   if (!used) return nullptr;
   // The weak pointer guards against a new mesh reusing a freed one's address.
-  if (used != builtPtr_ || used->version() != builtVersion_ || builtFor_.expired()) {
-    bvh_.Build(used->vertices(), used->triangles());
+  if (!bvh_ || used != builtPtr_ || used->version() != builtVersion_ || builtFor_.expired()) {
+    bvh_ = SharedHierarchy(m);
     builtFor_ = m;
     builtPtr_ = used;
     builtVersion_ = used->version();
   }
-  return &bvh_;
+  return bvh_.get();
 }
 
 void MeshCollider::Awake() {

@@ -4,9 +4,9 @@
 // faces only (the side that Cross(b - a, c - a) points to, the side a camera sees) and report
 // the mesh's first texture-coordinate set at the hit, interpolated over the triangle.
 //
-// A hierarchy over the triangles is built when the collider wakes (so the first ray cast in play
-// finds it ready) and rebuilt on use whenever the mesh in use is replaced or changed
-// (Mesh::version()).
+// A hierarchy over the triangles (one per mesh, shared by its colliders) is built when the
+// collider wakes, so the first ray cast in play finds it ready, and again on use whenever the
+// mesh in use is replaced or changed (Mesh::version()).
 #include <cmath>
 
 #include <memory>
@@ -39,7 +39,7 @@ class MeshCollider : public Collider {
   // The hierarchy for the current mesh, rebuilt if needed; null without a mesh.
   const TriangleBvh* Hierarchy(const Mesh*& used) const;
 
-  mutable TriangleBvh bvh_;
+  mutable std::shared_ptr<const TriangleBvh> bvh_;  // shared by the colliders of one mesh
   mutable std::weak_ptr<Mesh> builtFor_;
   mutable const Mesh* builtPtr_ = nullptr;
   mutable uint64_t builtVersion_ = 0;

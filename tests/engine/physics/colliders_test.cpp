@@ -257,6 +257,34 @@ TEST_F(CollidersTest, MeshColliderFollowsItsMesh) {
   EXPECT_FALSE(collider->Raycast(ray, hit, 100.0f));
 }
 
+TEST_F(CollidersTest, CollidersSharingAMeshEachFollowItsEdits) {
+  // A toy and its copy use one mesh: both meet what the mesh is now, whichever casts first.
+  std::shared_ptr<Mesh> quad = Primitives::MakeQuad();
+  SceneObject* original = scene.CreateObject("quad");
+  original->transform().SetPosition({0, 0, 5});
+  original->AddComponent<MeshFilter>()->mesh = quad;
+  original->AddComponent<MeshCollider>();
+  SceneObject* copy = scene.Instantiate(*original, Vec3{0, 0, 7}, Quat{});
+  ASSERT_TRUE(copy);
+  const MeshCollider* colliders[] = {original->GetComponent<MeshCollider>(),
+                                     copy->GetComponent<MeshCollider>()};
+  const Ray ray(Vec3{0.0f}, vec3::forward);
+  RaycastHit hit;
+  for (int edits = 0; edits < 3; ++edits) {
+    if (edits > 0) {  // the mesh moves 1 towards the ray's origin
+      std::vector<Vec3> v = quad->vertices();
+      for (Vec3& p : v)
+        p.z -= 1.0f;
+      quad->SetVertices(v);
+    }
+    for (size_t i = 0; i < 2; ++i) {
+      ASSERT_TRUE(colliders[i]->Raycast(ray, hit, 100.0f));
+      EXPECT_NEAR(hit.distance, (i == 0 ? 5.0f : 7.0f) - static_cast<float>(edits), kTol)
+          << "collider " << i << " after " << edits << " edits";
+    }
+  }
+}
+
 TEST_F(CollidersTest, WorldBoundsOfScaledShapes) {
   SceneObject* o = scene.CreateObject("o");
   o->transform().SetPosition({1, 2, 3});
