@@ -16,7 +16,13 @@ namespace tf {
 
 class RoutineScheduler {
  public:
-  RoutineScheduler() { stopScratch_.reserve(16); }
+  // Room for the routines of a busy scene from the start, so running them does not grow the
+  // lists mid-play.
+  RoutineScheduler() {
+    free_.reserve(256);
+    frameWaits_.reserve(64);
+    stopScratch_.reserve(16);
+  }
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();

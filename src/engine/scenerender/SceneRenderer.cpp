@@ -20,6 +20,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderDevice& device)
       device_(device),
       self_(std::make_shared<SceneRenderer*>(this)) {
   RenderDevice::Bind(engine.services(), &device_);
+  items_.reserve(512);  // room for a full scene's draws, so a view that shows more does not grow it
   std::weak_ptr<SceneRenderer*> weak = self_;
   engine.AddPhaseHook(FramePhase::Render, [weak] {
     if (auto self = weak.lock(); self && *self) (*self)->RenderFrame();

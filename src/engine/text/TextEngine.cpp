@@ -28,7 +28,10 @@ Vec2 TextEngine::MeasureSize(std::string_view text, float fontSize) const {
 
 void TextEngine::WarmGlyphs(std::u32string_view characters) {
   for (const char32_t cp : characters) {
-    if (const char32_t drawn = font_.Resolve(cp)) atlas_.Glyph(drawn);
+    if (const char32_t drawn = font_.Resolve(cp)) {
+      atlas_.Glyph(drawn);
+      font_.Advance(drawn);  // kept by the font on first use too
+    }
   }
 }
 
