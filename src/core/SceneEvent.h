@@ -33,6 +33,8 @@ using PersistentCallInvoker = void (*)(const PersistentCall&);
 void SetPersistentCallInvoker(PersistentCallInvoker invoker);
 PersistentCallInvoker GetPersistentCallInvoker();
 void InvokePersistentCall(const PersistentCall& call);
+// Runs each of calls in turn, from a copy: a call may change the list it came from.
+void InvokePersistentCalls(const std::vector<PersistentCall>& calls);
 
 using ListenerId = uint64_t;
 
@@ -124,9 +126,7 @@ class SceneEvent {
   }
 
   void Invoke(Args... args) {
-    for (const PersistentCall& call : std::vector<PersistentCall>(persistent)) {
-      InvokePersistentCall(call);
-    }
+    if (!persistent.empty()) InvokePersistentCalls(persistent);
     if (!state_) return;
     // Held for the raise, so the list survives even a listener that replaces this event.
     const std::shared_ptr<State> state = state_;
