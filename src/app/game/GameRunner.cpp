@@ -19,6 +19,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Png.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
@@ -158,6 +159,12 @@ bool GameRunner::ChooseLevel() {
 
 bool GameRunner::Start() {
   if (!OpenDisplay() || !LoadScene() || !ChooseLevel()) return false;
+  // Every mesh the scene and its templates show goes to the device now: drawn for the first
+  // time in play (a toy taken out of its box), it would be uploaded mid-frame.
+  for (SceneObject* o : engine_->scene().AllObjects()) {
+    if (const MeshFilter* filter = o->GetComponent<MeshFilter>(); filter && filter->mesh)
+      device_->UploadMesh(*filter->mesh);
+  }
   std::string error;
   if (!options_.inputScript.empty()) {
     if (!LoadInputScriptFile(options_.inputScript, script_, covers_, error)) {
