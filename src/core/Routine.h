@@ -12,6 +12,7 @@
 // Waits: WaitNextFrame, WaitSeconds (game time), WaitEndOfFrame, WaitFixedStep, WaitUntil and
 // WaitWhile (predicate tested at once, then once per frame). The scheduler is in
 // RoutineScheduler.h.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -44,6 +45,10 @@ class Routine {
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Routine frames come from per-size free lists of the thread, so starting a routine in play
+    // reuses the frame of one that ended instead of allocating.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
   using Handle = coro::coroutine_handle<promise_type>;
 

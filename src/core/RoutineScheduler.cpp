@@ -13,6 +13,73 @@ namespace {
 constexpr double kTimeTolerance = 1e-7;
 }  // namespace
 
+namespace {
+
+// Freed routine frames by size, in steps of kFrameStep bytes up to kFrameClasses steps; larger
+// frames go straight to the heap. Each list keeps at most kFramesKept frames.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+constexpr std::size_t kFramesKept = 64;
+
+struct FramePool {
+  std::vector<void*> free[kFrameClasses];
+  FramePool();
+  ~FramePool();
+};
+// The thread's pool: not made yet, alive, or gone (at thread exit, before static objects whose
+// routines may still end; frames are then taken from and given back to the heap directly).
+enum class PoolState : unsigned char { Unborn, Alive, Gone };
+thread_local PoolState tPool = PoolState::Unborn;
+
+FramePool::FramePool() {
+  for (std::vector<void*>& list : free)
+    list.reserve(kFramesKept);
+  tPool = PoolState::Alive;
+}
+FramePool::~FramePool() {
+  tPool = PoolState::Gone;
+  for (std::vector<void*>& list : free)
+    for (void* p : list)
+      ::operator delete(p);
+}
+
+FramePool& Pool() {
+  thread_local FramePool pool;
+  return pool;
+}
+
+std::size_t FrameClass(std::size_t size) {
+  return (size + kFrameStep - 1) / kFrameStep - 1;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (c < kFrameClasses && tPool != PoolState::Gone) {
+    std::vector<void*>& list = Pool().free[c];
+    if (!list.empty()) {
+      void* p = list.back();
+      list.pop_back();
+      return p;
+    }
+    return ::operator new((c + 1) * kFrameStep);
+  }
+  return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (c < kFrameClasses && tPool == PoolState::Alive) {
+    std::vector<void*>& list = Pool().free[c];
+    if (list.size() < kFramesKept) {
+      list.push_back(p);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
+
 void Routine::promise_type::unhandled_exception() noexcept {
   try {
     throw;
