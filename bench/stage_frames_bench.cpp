@@ -6,7 +6,9 @@
 // milliseconds, and the heap allocations per frame of its steady play. Steady play is every
 // frame of the stage but the first kSettleFrames of each visit to it (where the stage sets
 // itself up) and the event frames: those in which objects are made, destroyed or moved in the
-// hierarchy (a pin thrown away, a toy put on its shelf: making an object takes memory) and those
+// hierarchy (a pin thrown away, a toy put on its shelf: making an object takes memory), those in
+// which objects wake or sleep or components are added or destroyed (a panel opening, a collider
+// added to the part being painted: Scene::lifecycleVersion) and those
 // in which the bot's pointer goes down or up (a tap opening a panel, a part being chosen).
 // Steady play must not touch the heap: any allocation in the steady play of any stage is the
 // run's error, naming the stages. <stage>_event_frames counts the frames left out as events.
@@ -130,6 +132,7 @@ void BM_StageFrames(benchmark::State& state) {
         // engine's step (which renders) and the present, which waits for the drawing.
         const size_t objectsBefore = scene.objectCount();
         const uint64_t hierarchyBefore = scene.hierarchyVersion();
+        const uint64_t lifecycleBefore = scene.lifecycleVersion();
         bench::ResetAllocations();
         const auto start = std::chrono::steady_clock::now();
         {
@@ -151,6 +154,7 @@ void BM_StageFrames(benchmark::State& state) {
         s.ms.push_back(ms);
         const bool sceneChanged = scene.objectCount() != objectsBefore ||
                                   scene.hierarchyVersion() != hierarchyBefore ||
+                                  scene.lifecycleVersion() != lifecycleBefore ||
                                   Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
         if (inStage >= kSettleFrames && sceneChanged) ++s.eventFrames;
         if (inStage >= kSettleFrames && !sceneChanged) {

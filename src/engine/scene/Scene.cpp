@@ -264,6 +264,7 @@ struct Scene::WalkRange {
 
 void Scene::Awaken(SceneObject& o) {
   if (!o.activeInHierarchy() || !o.live_) return;
+  ++lifecycleVersion_;
   const WalkRange range(*this);
   for (const auto& c : o.components())
     walkComponents_.push_back(c.get());
@@ -288,6 +289,7 @@ void Scene::Awaken(SceneObject& o) {
 }
 
 void Scene::Sleep(SceneObject& o) {
+  ++lifecycleVersion_;
   const WalkRange range(*this);
   for (const auto& c : o.components())
     walkComponents_.push_back(c.get());
@@ -346,6 +348,7 @@ void Scene::ComponentEnabledChanged(Component& c) {
 void Scene::ComponentAdded(Component& c) {
   SceneObject& o = *c.object_;
   if (!playing_ || tearingDown_ || !o.live_ || !o.activeInHierarchy()) return;
+  ++lifecycleVersion_;
   c.awoken_ = true;
   c.Awake();
   if (c.enabled_ && o.activeInHierarchy()) EnableComponent(c);
@@ -502,6 +505,7 @@ void Scene::ReleaseObject(SceneObject& o) {
 
 void Scene::DestroyComponentNow(Component& c) {
   SceneObject& o = *c.object_;
+  ++lifecycleVersion_;
   if (playing_ && c.awoken_) {
     if (c.enabled_ && o.activeInHierarchy()) DisableComponent(c);
     c.OnDestroy();

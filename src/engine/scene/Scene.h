@@ -112,6 +112,10 @@ class Scene {
   // Moves on whenever an object changes parent or sibling place, so lists kept in tree order
   // (the UI's) know to rebuild without searching the scene every frame.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Moves on whenever objects wake or go to sleep (made active or inactive, made or destroyed)
+  // or a component is added to or destroyed on an active object: the frames in which the scene
+  // sets things up or takes them down, as opposed to steady play.
+  uint64_t lifecycleVersion() const { return lifecycleVersion_; }
 
  private:
   friend class Transform;
@@ -148,6 +152,7 @@ class Scene {
   bool updateDirty_ = false, fixedDirty_ = false;
   std::vector<HandleId> destroyQueue_;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t lifecycleVersion_ = 0;
   // Scratch storage kept between frames so activation walks and the start phase do not allocate.
   struct WalkRange;
   std::vector<Component*> walkComponents_;
