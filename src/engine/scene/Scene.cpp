@@ -260,16 +260,24 @@ struct Scene::WalkRange {
   }
   WalkRange(const WalkRange&) = delete;
   WalkRange& operator=(const WalkRange&) = delete;
+  // Appends o's components (its children) to this walk's range; returns where they end.
+  size_t QueueComponents(const SceneObject& o) {
+    for (const auto& c : o.components())
+      scene.walkComponents_.push_back(c.get());
+    return scene.walkComponents_.size();
+  }
+  size_t QueueChildren(const SceneObject& o) {
+    const auto& kids = o.transform().children();
+    scene.walkChildren_.insert(scene.walkChildren_.end(), kids.begin(), kids.end());
+    return scene.walkChildren_.size();
+  }
 };
 
 void Scene::Awaken(SceneObject& o) {
   if (!o.activeInHierarchy() || !o.live_) return;
   ++lifecycleVersion_;
-  const WalkRange range(*this);
-  for (const auto& c : o.components())
-    walkComponents_.push_back(c.get());
-  const size_t componentsEnd = walkComponents_.size();
-  for (size_t i = range.components; i < componentsEnd; ++i) {
+  WalkRange range(*this);
+  for (size_t i = range.components, end = range.QueueComponents(o); i < end; ++i) {
     Component* c = walkComponents_[i];
     if (!o.activeInHierarchy()) return;  // a hook switched it off again
     if (c->destroyRequested_ && !c->awoken_) continue;
@@ -279,10 +287,7 @@ void Scene::Awaken(SceneObject& o) {
     }
     if (c->enabled_ && o.activeInHierarchy()) EnableComponent(*c);
   }
-  walkChildren_.insert(walkChildren_.end(), o.transform_.children_.begin(),
-                       o.transform_.children_.end());
-  const size_t childrenEnd = walkChildren_.size();
-  for (size_t i = range.children; i < childrenEnd; ++i) {
+  for (size_t i = range.children, end = range.QueueChildren(o); i < end; ++i) {
     Transform* t = walkChildren_[i];
     if (t->parent_ == &o.transform_ && t->object_->activeSelf_) Awaken(*t->object_);
   }
@@ -290,19 +295,13 @@ void Scene::Awaken(SceneObject& o) {
 
 void Scene::Sleep(SceneObject& o) {
   ++lifecycleVersion_;
-  const WalkRange range(*this);
-  for (const auto& c : o.components())
-    walkComponents_.push_back(c.get());
-  const size_t componentsEnd = walkComponents_.size();
-  for (size_t i = range.components; i < componentsEnd; ++i) {
+  WalkRange range(*this);
+  for (size_t i = range.components, end = range.QueueComponents(o); i < end; ++i) {
     Component* c = walkComponents_[i];
     if (c->awoken_ && c->enabled_) DisableComponent(*c);
     routines_.StopAll(*c);
   }
-  walkChildren_.insert(walkChildren_.end(), o.transform_.children_.begin(),
-                       o.transform_.children_.end());
-  const size_t childrenEnd = walkChildren_.size();
-  for (size_t i = range.children; i < childrenEnd; ++i) {
+  for (size_t i = range.children, end = range.QueueChildren(o); i < end; ++i) {
     Transform* t = walkChildren_[i];
     if (t->parent_ == &o.transform_ && t->object_->activeSelf_) Sleep(*t->object_);
   }
