@@ -1,8 +1,5 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <mutex>
-#include <unordered_map>
-
 #include "engine/data/TypeBuilder.h"
 #include "engine/physics/LocalFrame.h"
 #include "engine/render/MeshFilter.h"
@@ -19,27 +16,15 @@ const std::shared_ptr<Mesh>& MeshCollider::mesh() const {
 
 namespace {
 
-// One hierarchy per mesh (and version of it), shared by every collider that uses the mesh: the
-// toys on the shelves are copies of their template and would otherwise each hold their own.
-// An entry lives as long as a collider holds its hierarchy.
-std::shared_ptr<const TriangleBvh> SharedHierarchy(const std::shared_ptr<Mesh>& mesh) {
-  struct Entry {
-    std::weak_ptr<Mesh> mesh;  // guards against a new mesh reusing a freed one's address
-    uint64_t version = 0;
-    std::weak_ptr<const TriangleBvh> bvh;
-  };
-  static std::mutex lock;
-  static std::unordered_map<const Mesh*, Entry> entries;
-  const std::lock_guard<std::mutex> hold(lock);
-  Entry& e = entries[mesh.get()];
-  const bool sameMesh = !e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh);
-  if (std::shared_ptr<const TriangleBvh> bvh = e.bvh.lock();
-      bvh && sameMesh && e.version == mesh->version())
-    return bvh;
+// One hierarchy per mesh (and version of it), kept with the mesh, so every collider of the mesh
+// shares it: the toys on the shelves are copies of their template and would otherwise each
+// build their own.
+std::shared_ptr<const TriangleBvh> SharedHierarchy(const Mesh& mesh) {
+  if (std::shared_ptr<const void> made = mesh.derived())
+    return std::static_pointer_cast<const TriangleBvh>(made);
   auto built = std::make_shared<TriangleBvh>();
-  built->Build(mesh->vertices(), mesh->triangles());
-  e = Entry{mesh, mesh->version(), built};
-  std::erase_if(entries, [](const auto& kv) { return kv.second.bvh.expired(); });
+  built->Build(mesh.vertices(), mesh.triangles());
+  mesh.SetDerived(built);
   return built;
 }
 
@@ -51,7 +36,7 @@ const TriangleBvh* MeshCollider::Hierarchy(const Mesh*& used) const {
   if (!used) return nullptr;
   // The weak pointer guards against a new mesh reusing a freed one's address.
   if (!bvh_ || used != builtPtr_ || used->version() != builtVersion_ || builtFor_.expired()) {
-    bvh_ = SharedHierarchy(m);
+    bvh_ = SharedHierarchy(*m);
     builtFor_ = m;
     builtPtr_ = used;
     builtVersion_ = used->version();

@@ -8,6 +8,7 @@
 // Every change through the setters bumps version(), which is unique across all meshes, so
 // anything derived from a mesh (a GPU buffer, a collider's hierarchy) can tell when to rebuild.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,17 @@ class Mesh {
 
   uint64_t version() const { return version_; }
 
+  // What a layer above builds from the mesh and every user of the mesh shares (the physics
+  // layer's triangle hierarchy, the one user): kept with the mesh and given back only while the
+  // mesh is at the version it was made from.
+  std::shared_ptr<const void> derived() const {
+    return derivedVersion_ == version_ ? derived_ : nullptr;
+  }
+  void SetDerived(std::shared_ptr<const void> data) const {
+    derived_ = std::move(data);
+    derivedVersion_ = version_;
+  }
+
  private:
   void Touch();
 
@@ -61,6 +73,8 @@ class Mesh {
   std::vector<uint32_t> triangles_;
   Bounds bounds_;
   uint64_t version_ = 0;
+  mutable std::shared_ptr<const void> derived_;
+  mutable uint64_t derivedVersion_ = 0;
 };
 
 }  // namespace tf
