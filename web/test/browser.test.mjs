@@ -8,7 +8,8 @@
 // Every wait is on the page's state (its log and trace lines), never a fixed time: software
 // WebGL runs at 5 to 10 frames per second here. The build folder is TF_WEB_BUILD (default
 // build/web/web), the screenshots go to TF_WEB_SHOTS (default build/web/screenshots).
-// TF_WEB_SLOWDOWN=N has chromium run the page N times slower (CPU throttling), and
+// TF_WEB_SLOWDOWN=N has chromium run the page N times slower (CPU throttling),
+// TF_WEB_VIEWPORT=WxH sets the phone's portrait size in CSS pixels (default 412x732), and
 // TF_WEB_SCALE=R gives the phone a device pixel ratio of R (default 2; more pixels make each
 // software-rendered frame slower), to check that the test holds at a few frames per second.
 import assert from "node:assert/strict";
@@ -31,6 +32,10 @@ const kStageTimeout = 600_000;
 const kTouchesBeforeTurning = 3;
 const kSlowdown = Number(process.env.TF_WEB_SLOWDOWN || "1");
 const kScale = Number(process.env.TF_WEB_SCALE || "2");
+// The phone's screen in CSS pixels, portrait (for example TF_WEB_VIEWPORT=390x844).
+const [kViewportWidth, kViewportHeight] = (process.env.TF_WEB_VIEWPORT || "412x732")
+  .split("x")
+  .map(Number);
 
 function findOnPath(name) {
   for (const dir of (process.env.PATH || "").split(path.delimiter)) {
@@ -82,7 +87,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   const context = await browser.newContext({
     isMobile: true,
     hasTouch: true,
-    viewport: { width: 412, height: 732 },
+    viewport: { width: kViewportWidth, height: kViewportHeight },
     deviceScaleFactor: kScale,
   });
   const page = await context.newPage();
@@ -159,10 +164,10 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
     }
     if (touches === kTouchesBeforeTurning && !touching && !turned) {
       turned = true;
-      await page.setViewportSize({ width: 732, height: 412 });
+      await page.setViewportSize({ width: kViewportHeight, height: kViewportWidth });
       await page.waitForFunction(
         (size) => window.toyforge.log.some((l) => l.includes(`Window resized to ${size} pixels`)),
-        `${Math.round(732 * kScale)}x${Math.round(412 * kScale)}`,
+        `${Math.round(kViewportHeight * kScale)}x${Math.round(kViewportWidth * kScale)}`,
         { timeout: kStageTimeout, polling: "raf" },
       );
       await page.screenshot({ path: path.join(shotsDir, "02-landscape.png") });
