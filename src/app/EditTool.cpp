@@ -20,11 +20,13 @@ class ShaderChecker {
   explicit ShaderChecker(const std::filesystem::path& assetsDir) : deviceAssets_(assetsDir) {}
 
   bool Check(const AssetStore& assets, const std::string& scene, std::string& error) {
+    // A file that loads no shader needs no GL context (nor an assets folder with shaders).
+    if (!HasLoadedShaders(assets)) return true;
     if (!Open()) {
       error = scene + ": cannot open an offscreen GL context to compile its shaders";
       return false;
     }
-    return CheckLoadedMaterialShaders(assets, *device_, scene, error);
+    return CheckLoadedShaders(assets, *device_, scene, error);
   }
 
  private:
@@ -53,6 +55,15 @@ EditToolRun RunEditTool(const std::filesystem::path& assetsDir,
                         const std::vector<std::string>& files) {
   RegisterAllComponents();
   EditToolRun run;
+  std::error_code ec;
+  const auto folder = std::filesystem::status(assetsDir, ec).type();
+  if (folder != std::filesystem::file_type::directory) {
+    run.err.push_back(
+        "--assets " + assetsDir.string() + ": " +
+        (folder == std::filesystem::file_type::not_found ? "no such folder" : "not a folder"));
+    run.status = 1;
+    return run;
+  }
   ShaderChecker shaders(assetsDir);
   for (const std::string& file : files) {
     // A store per file, so each file's check sees the materials that file loads.

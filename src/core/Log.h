@@ -2,7 +2,19 @@
 // The debug log: info, warning and error lines with formatted messages. Lines go to every
 // installed sink; the console sink is installed by default. Tests install a LogCapture to read
 // what was written.
+//
+// Repeats are folded: the same warning or error (same text, written from the same line of
+// code) is shown at most once per second of the log's clock. The first is shown as written;
+// the repeats within the second are counted, and the next line shown for it carries the count
+// of times it was written since it was last shown: "... (repeated 25,320 times)". A count still
+// pending is shown once its second is over and anything is logged, or by FlushRepeats (the
+// executables call it before they exit; a LogCapture calls it as it starts and ends). The
+// clock is the current scene's unscaled time while a scene is current (Context.h sets it:
+// frames times the fixed delta in headless runs and tests, so what is folded is the same every
+// run), else a steady clock.
+#include <cstdint>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,24 +32,45 @@ struct LogLine {
   std::string text;
 };
 
+// A message's format with the place in the code it is written from (taken where it is
+// written), which tells repeats of one message apart from the same words written elsewhere.
+struct LogFormat {
+  LogFormat(const char* f, std::source_location at = std::source_location::current())
+      : fmt(f), where(at) {}
+  LogFormat(std::string_view f, std::source_location at = std::source_location::current())
+      : fmt(f), where(at) {}
+  LogFormat(const std::string& f, std::source_location at = std::source_location::current())
+      : fmt(f), where(at) {}
+  std::string_view fmt;
+  std::source_location where;
+};
+
 class Log {
  public:
   using Sink = std::function<void(const LogLine&)>;
 
   template <typename... Args>
-  static void Info(std::string_view fmt, const Args&... args) {
-    Write(LogLevel::Info, Format(fmt, args...));
+  static void Info(LogFormat fmt, const Args&... args) {
+    Write(LogLevel::Info, Format(fmt.fmt, args...), fmt.where);
   }
   template <typename... Args>
-  static void Warning(std::string_view fmt, const Args&... args) {
-    Write(LogLevel::Warning, Format(fmt, args...));
+  static void Warning(LogFormat fmt, const Args&... args) {
+    Write(LogLevel::Warning, Format(fmt.fmt, args...), fmt.where);
   }
   template <typename... Args>
-  static void Error(std::string_view fmt, const Args&... args) {
-    Write(LogLevel::Error, Format(fmt, args...));
+  static void Error(LogFormat fmt, const Args&... args) {
+    Write(LogLevel::Error, Format(fmt.fmt, args...), fmt.where);
   }
 
-  static void Write(LogLevel level, std::string text);
+  static void Write(LogLevel level, std::string text,
+                    std::source_location where = std::source_location::current());
+
+  // Seconds read from *seconds, for folding repeats (tests drive one of their own); null: a
+  // steady clock. The pointee must outlive its use; set null before it goes.
+  static void SetClock(const double* seconds);
+  // Shows now the counts of repeats not yet shown, and forgets what was shown, so the next
+  // line of any message is shown as written.
+  static void FlushRepeats();
 
   // Returns an id for RemoveSink.
   static int AddSink(Sink sink);

@@ -12,6 +12,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderRole.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,27 @@ const PaintIds& Ids() {
   return ids;
 }
 
+// What the manager sets on the materials it makes from each of its two shaders.
+const ShaderRole& GeneratorRole() {
+  using T = ShaderPropertyType;
+  static const ShaderRole role{"paint generator",
+                               {{"_MainTex", T::Texture},
+                                {"_Color", T::Color},
+                                {"_Stroke", T::Vector},
+                                {"_Brush", T::Vector},
+                                {"_Ready", T::Float}}};
+  return role;
+}
+const ShaderRole& OutputRole() {
+  using T = ShaderPropertyType;
+  static const ShaderRole role{"paint output",
+                               {{"SDFTex", T::Texture},
+                                {"BaseColor", T::Color},
+                                {"PaintCol", T::Color},
+                                {"Brush", T::Vector}}};
+  return role;
+}
+
 // The button down, or a finger on the screen (a touch that ended this frame is listed once more).
 bool PointerHeld() {
   if (Input::GetMouseButton(0)) return true;
@@ -58,7 +80,12 @@ Ref<ModelPaintManager> ModelPaintManager::self;
 
 void ModelPaintManager::Describe(TypeBuilder<ModelPaintManager>& b) {
   b.Field("paintSDFGenShader", &ModelPaintManager::paintSDFGenShader)
+      .Check([](const ModelPaintManager& m) {
+        return GeneratorRole().Refusal(m.paintSDFGenShader.get());
+      })
       .Field("texPaintShader", &ModelPaintManager::texPaintShader)
+      .Check(
+          [](const ModelPaintManager& m) { return OutputRole().Refusal(m.texPaintShader.get()); })
       .Field("sDFBuffersManager", &ModelPaintManager::sDFBuffersManager)
       .Field("paintCamera", &ModelPaintManager::paintCamera)
       .Field("colorIndicator", &ModelPaintManager::colorIndicator)

@@ -115,7 +115,10 @@ TEST_F(VFXFullscreenTest, ProgressOnAShaderWithoutTheNamedPropertyLogsTheNameWit
   VFXFullscreen::SetProgress(0.3f);
   VFXFullscreen::SetProgress(0.6f);
   const std::string line = "Material Property _ProgressNot Found";
-  EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{line, line}));
+  // The second refusal in the same second is the same message: counted, shown with the count.
+  Log::FlushRepeats();
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{line, line + " (repeated 1 time)"}));
   EXPECT_TRUE(VFXFullscreen::material->floats().empty());
 }
 

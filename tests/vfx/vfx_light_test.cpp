@@ -202,7 +202,11 @@ TEST_F(VFXLightTest, DestroyedLightIsIgnoredAndAMissingIndexIsRefused) {
   VFXLight::SetActive(true, 3);
   VFXLight::SetPosition(Vec3(1.0f), 3);
   EXPECT_EQ(VFXLight::GetPosition(3), Vec3(0.0f));
-  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 3u);
+  // The three refusals are one message from one place: shown once, then counted.
+  Log::FlushRepeats();
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{"VFXLight: no light 3",
+                                      "VFXLight: no light 3 (repeated 2 times)"}));
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 // error from its validation) prints its error line and exits with 1. The
 // shaders of the materials a scene loads are compiled on an offscreen GL device (made on first
 // need) so a shader whose GLSL does not build fails the file.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/EditTool.h"
+#include "core/Log.h"
 #include "engine/data/AssetStore.h"
 
 namespace {
@@ -26,6 +28,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file-size limit fails with an error (the file is left as it was and the
+  // temporary file removed) instead of killing the tool without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::filesystem::path assetsDir = tf::DefaultAssetsRoot();
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
   if (files.empty()) return Usage();
 
   const tf::EditToolRun run = tf::RunEditTool(assetsDir, files);
+  tf::Log::FlushRepeats();
   for (const std::string& line : run.out)
     std::printf("%s\n", line.c_str());
   for (const std::string& line : run.err)

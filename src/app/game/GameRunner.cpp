@@ -126,9 +126,10 @@ bool GameRunner::LoadScene() {
     Log::Error("{0}", r.error);
     return false;
   }
-  // A material whose shader does not build would draw nothing: refuse the run instead.
+  // A shader that does not build, or disagrees with its GLSL, would draw nothing (or the wrong
+  // thing) in play: refuse the run instead.
   std::string error;
-  if (!CheckLoadedMaterialShaders(*assets_, *device_, options_.scene, error)) {
+  if (!CheckLoadedShaders(*assets_, *device_, options_.scene, error)) {
     Log::Error("{0}", error);
     return false;
   }
@@ -157,8 +158,21 @@ bool GameRunner::ChooseLevel() {
   return true;
 }
 
+bool GameRunner::CheckAssetsFolder() const {
+  if (options_.assets.empty()) return true;
+  std::error_code ec;
+  const auto status = std::filesystem::status(options_.assets, ec);
+  if (status.type() == std::filesystem::file_type::directory) return true;
+  Log::Error("--assets {0}: {1}", options_.assets,
+             status.type() == std::filesystem::file_type::not_found ? "no such folder"
+             : ec && status.type() == std::filesystem::file_type::none
+                 ? "cannot be read: " + ec.message()
+                 : std::string("not a folder"));
+  return false;
+}
+
 bool GameRunner::Start() {
-  if (!OpenDisplay() || !LoadScene() || !ChooseLevel()) return false;
+  if (!CheckAssetsFolder() || !OpenDisplay() || !LoadScene() || !ChooseLevel()) return false;
   // Every mesh the scene and its templates show goes to the device now: drawn for the first
   // time in play (a toy taken out of its box), it would be uploaded mid-frame.
   for (SceneObject* o : engine_->scene().AllObjects()) {
@@ -215,12 +229,17 @@ void GameRunner::WriteScreenshot() {
   device_->SetRenderTarget(nullptr);
   if (!device_->ReadPixels(0, 0, w, h, rgba)) {
     Log::Error("Screenshot of frame {0} could not be read back", Time::frameCount());
+    outputFailed_ = true;
     return;
   }
   const std::string path =
       (std::filesystem::path(options_.screenshots) / Format("frame_{0}.png", Time::frameCount()))
           .string();
-  if (WritePng(path, w, h, rgba)) Log::Info("Screenshot {0}", path);
+  if (WritePng(path, w, h, rgba)) {
+    Log::Info("Screenshot {0}", path);
+  } else {
+    outputFailed_ = true;  // WritePng said why, in one line
+  }
 }
 
 void GameRunner::EndFrame(bool screenshotRequested) {
@@ -250,6 +269,8 @@ bool GameRunner::RunFrame(bool last) {
   }
   // The last frame of a headless run with screenshots asked for is always kept.
   shot = shot || (options_.headless && options_.screenshotFrames.empty() && last);
+  // Counts of folded repeats still held back go into the last frame's trace line.
+  if (last) Log::FlushRepeats();
   EndFrame(shot);
   // Headless this waits for the frame to be drawn, so nothing is left queued for later.
   window_->SwapBuffers();
@@ -263,8 +284,10 @@ int GameRunner::Run() {
                                           : -1;
   for (int frame = 0; budget < 0 || frame < budget; ++frame)
     if (!RunFrame(budget > 0 && frame == budget - 1)) break;
+  Log::FlushRepeats();
   Log::Info("Ran {0} frames{1}", framesPresented_, options_.headless ? " headless" : "");
-  return 0;
+  // Output that was asked for and could not be written fails the run (each said why).
+  return outputFailed_ || trace_.failed() ? 1 : 0;
 }
 
 }  // namespace tf

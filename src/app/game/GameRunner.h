@@ -30,7 +30,8 @@ class GameRunner {
   // Opens the window and its device, loads the scene and the input script and opens the
   // trace; false (with the reason logged) when any of them fails.
   bool Start();
-  // Runs until the frame budget is spent or the window closes; returns the exit status.
+  // Runs until the frame budget is spent or the window closes; returns the exit status: 1 when
+  // a screenshot or the trace it was asked for could not be written, else 0.
   int Run();
   // One frame of Run: events, the engine's step (which renders), trace and screenshots, and the
   // present, which headless waits until the frame is drawn. last: the run's final frame. False
@@ -58,6 +59,8 @@ class GameRunner {
   const Autoplay* autoplay() const { return autoplay_.get(); }
 
  private:
+  // An --assets folder that is missing or no folder is one error line naming it.
+  bool CheckAssetsFolder() const;
   bool OpenDisplay();
   bool LoadScene();
   // Points the level flow at the level --level names; false (logged) when there is no such
@@ -82,6 +85,7 @@ class GameRunner {
   FramePacer pacer_;
   NoteSink noteSink_;
   uint64_t framesPresented_ = 0;
+  bool outputFailed_ = false;  // a screenshot could not be written
 };
 
 }  // namespace tf

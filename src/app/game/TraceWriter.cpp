@@ -1,5 +1,11 @@
 #include "app/game/TraceWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "core/Format.h"
 #include "core/Log.h"
 #include "engine/cameras/CameraDirector.h"
@@ -10,16 +16,43 @@ namespace tf {
 
 TraceWriter::~TraceWriter() {
   if (sink_ >= 0) Log::RemoveSink(sink_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool TraceWriter::Open(const std::string& path, std::string& error) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    error = Format("{0}: cannot be written", path);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = Format("{0}: cannot be written: {1}", path, std::strerror(errno));
     return false;
   }
+  path_ = path;
   CaptureLog();
   return true;
+}
+
+void TraceWriter::WriteToFile(const std::string& line) {
+  const std::string bytes = line + '\n';
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int why = n < 0 ? errno : ENOSPC;
+    // The part of the line that went in is taken back, so the file ends on a whole line.
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+      // Nothing more to do: the error below says the trace is cut.
+    }
+    ::close(fd_);
+    fd_ = -1;
+    failed_ = true;
+    Log::Error("{0}: the trace cannot be written: {1}; it ends before frame {2}", path_,
+               std::strerror(why), Time::frameCount());
+    return;
+  }
+  written_ += static_cast<long long>(bytes.size());
 }
 
 void TraceWriter::Open(LineSink sink) {
@@ -54,10 +87,7 @@ void TraceWriter::WriteFrame() {
   if (!open()) return;
   const std::string line = MakeLine().dump();
   if (lineSink_) lineSink_(line);
-  if (out_.is_open()) {
-    out_ << line << '\n';
-    out_.flush();
-  }
+  if (fd_ >= 0) WriteToFile(line);
 }
 
 }  // namespace tf

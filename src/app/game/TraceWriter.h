@@ -5,8 +5,8 @@
 // "time" is game time in seconds; "camera" the director's live virtual camera (null when
 // none); "log" the lines written during that frame. The game's own entries (level, state,
 // money) come from the state probe the runner installs. Lines go to the file, or to a sink
-// (the web page keeps them for its tests).
-#include <fstream>
+// (the web page keeps them for its tests). A line the file cannot take (a full disk, a file-size
+// limit) stops the file at the last whole line, with one error line saying why.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,19 +32,25 @@ class TraceWriter {
   void SetProbe(Probe probe) { probe_ = std::move(probe); }
   // Writes the line of the frame that just ended.
   void WriteFrame();
-  bool open() const { return out_.is_open() || lineSink_ != nullptr; }
+  bool open() const { return fd_ >= 0 || lineSink_ != nullptr; }
+  // Whether the file stopped short because a line could not be written (logged when it did).
+  bool failed() const { return failed_; }
 
   // The line for the frame that just ended, without writing it (tests use this).
   Json MakeLine();
 
  private:
-  std::ofstream out_;
+  std::string path_;
+  int fd_ = -1;
+  long long written_ = 0;  // bytes of whole lines in the file
+  bool failed_ = false;
   Probe probe_;
   LineSink lineSink_;
   std::vector<std::string> frameLog_;
   int sink_ = -1;
 
   void CaptureLog();
+  void WriteToFile(const std::string& line);
 };
 
 }  // namespace tf

@@ -19,6 +19,7 @@ namespace {
 void RunValidation(std::string_view file, EditResult& result, const std::function<void()>& steps) {
   LogCapture capture;
   steps();
+  Log::FlushRepeats();  // a repeated warning's count belongs to this file's lines
   result.log = capture.Lines();
   for (const LogLine& line : result.log) {
     if (line.level == LogLevel::Error) {

@@ -102,6 +102,18 @@ TypeBuilder<T>& TypeBuilder<T>::Range(double lo, double hi) {
 }
 
 template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::Check(std::function<std::string(const T&)> check) {
+  FieldDesc& f = desc_.fields.back();
+  f.load = [load = std::move(f.load), check = std::move(check)](
+               void* self, const Json& in, LoadContext& ctx, const std::string& pointer) {
+    if (!load(self, in, ctx, pointer)) return false;
+    const std::string wrong = check(*Self(self));
+    return wrong.empty() || ctx.Fail(pointer, wrong);
+  };
+  return *this;
+}
+
+template <typename T>
 template <typename C>
 TypeBuilder<T>& TypeBuilder<T>::Op(std::string name, void (C::*op)()) {
   desc_.ops.push_back({std::move(name), [op](void* self, const OpArg&) { (Self(self)->*op)(); }});

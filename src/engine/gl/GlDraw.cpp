@@ -123,7 +123,7 @@ void GlRenderDevice::ApplySampler(Tex& tex, GLuint bound, FilterMode filter, Tex
 // --- Uniforms ---
 
 GlRenderDevice::Blend GlRenderDevice::BlendFor(const Material& material, bool alwaysBlend) const {
-  static const ShaderPropertyId kAdditive = PropertyToID("_Additive");
+  static const ShaderPropertyId kAdditive = PropertyToID(kAdditiveProperty);
   if (material.GetFloat(kAdditive) >= 0.5f) return Blend::Additive;
   if (alwaysBlend || material.renderQueue() >= 2500) return Blend::Alpha;
   return Blend::Opaque;

@@ -28,19 +28,21 @@ std::string InfoLog(const GlFunctions& gl, GLuint object, bool program) {
   return log;
 }
 
-// The first non-empty line of a compiler log, so a failure reads as one line.
-std::string FirstLine(const std::string& log) {
+// A compiler log folded onto one line: its non-empty lines joined by " | ", so a failure reads
+// as one line however many messages the compiler gave.
+std::string FoldLog(const std::string& log) {
+  std::string out;
   size_t start = 0;
   while (start < log.size()) {
     size_t end = log.find('\n', start);
     if (end == std::string::npos) end = log.size();
     std::string line = log.substr(start, end - start);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
       line.pop_back();
-    if (!line.empty()) return line;
+    if (!line.empty()) out += (out.empty() ? "" : " | ") + line;
     start = end + 1;
   }
-  return "no message from the compiler";
+  return out.empty() ? "no message from the compiler" : out;
 }
 
 GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::string& source,
@@ -54,8 +56,12 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, GraphicsApi api, const std::
   if (ok != GL_TRUE) {
     const char* stageName = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
     const std::string log = InfoLog(gl, shader, false);
-    Log::Error("Shader {} ({} stage) does not compile:\n{}", name, stageName, log);
-    if (error) *error = std::string(stageName) + " stage does not compile: " + FirstLine(log);
+    const std::string why = std::string(stageName) + " stage does not compile: " + FoldLog(log);
+    if (error) {
+      *error = why;
+    } else {
+      Log::Error("Shader {}: {}", name, why);
+    }
     gl.DeleteShader(shader);
     return 0;
   }
@@ -115,8 +121,12 @@ std::unique_ptr<GlProgram> GlProgram::Build(const GlFunctions& gl, GraphicsApi a
   gl.GetProgramiv(id, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     const std::string log = InfoLog(gl, id, true);
-    Log::Error("Shader {} does not link:\n{}", name, log);
-    if (error) *error = "does not link: " + FirstLine(log);
+    const std::string why = "does not link: " + FoldLog(log);
+    if (error) {
+      *error = why;
+    } else {
+      Log::Error("Shader {}: {}", name, why);
+    }
     gl.DeleteProgram(id);
     return nullptr;
   }

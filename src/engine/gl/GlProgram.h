@@ -55,8 +55,9 @@ struct GlBuiltinUniforms {
 
 class GlProgram {
  public:
-  // Compiles and links; null with the compiler's log when either stage or the link fails.
-  // error, when given, gets one line saying which step failed and the log's first message.
+  // Compiles and links; null when either stage or the link fails, with one line saying which
+  // step failed and the compiler's whole log folded onto it ("fragment stage does not compile:
+  // 0:3(1): error: ... | 0:4(2): error: ..."): in error when given, else in the log.
   static std::unique_ptr<GlProgram> Build(const GlFunctions& gl, GraphicsApi api,
                                           const std::string& vertexSource,
                                           const std::string& fragmentSource,

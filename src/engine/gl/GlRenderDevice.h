@@ -65,6 +65,10 @@ struct GlTextureFormat {
   bool filterable = true;  // false: sampled nearest only
 };
 
+// The float property that makes a material blend additively (at least 0.5); the device reads
+// it from the material, so a shader may declare it without a uniform.
+inline constexpr const char* kAdditiveProperty = "_Additive";
+
 class GlRenderDevice final : public RenderDevice {
  public:
   struct Config {
@@ -88,9 +92,13 @@ class GlRenderDevice final : public RenderDevice {
   void Resize(int width, int height);
   // Hemispheric ambient light of the lit shader: sky (normals up) and ground (normals down).
   void SetAmbient(Color sky, Color ground);
-  // Builds the shader's program now (once, kept for drawing). False with one line in error
-  // ("fragment stage does not compile: ...") when its sources cannot be read, compiled or
-  // linked. Shaders without sources draw with the lit program and always pass.
+  // Builds the shader's program now (once, kept for drawing) and compares its declaration with
+  // the program's active uniforms. False with one line in error when its sources cannot be
+  // read, compiled or linked ("fragment stage does not compile: ..." with the compiler's log
+  // folded onto the line), or when a declared property disagrees with the GLSL: its type does
+  // not match the uniform's ("/properties/0 (\"_MainTex\"): declared a float, but the GLSL has
+  // a sampler2D _MainTex"), neither source names it, or a texture is not sampled. Shaders
+  // without sources draw with the lit program and always pass.
   bool CheckShader(const std::shared_ptr<Shader>& shader, std::string& error);
 
   // --- RenderDevice ---
@@ -197,6 +205,9 @@ class GlRenderDevice final : public RenderDevice {
   Tex* Resolve(Texture& texture);
   GpuMesh& EnsureMesh(const Mesh& mesh);
   GlProgram* ProgramFor(const std::shared_ptr<Shader>& shader);
+  // Logs why a program was not built, in one line, unless a check is asking (it says so).
+  void ReportBuildFailure(const ProgramEntry& entry);
+  bool CheckDeclarations(const Shader& shader, const GlProgram& program, std::string& error) const;
   // The program of a per-light-count shader for that many point lights, built on first use.
   GlProgram* VariantFor(ProgramEntry& entry, int pointLights);
   // The material's program, or fallback's when the material's shader has no sources.
@@ -245,6 +256,7 @@ class GlRenderDevice final : public RenderDevice {
   Config config_;
   GlFunctions gl_;
   bool ok_ = false;
+  bool checking_ = false;  // inside CheckShader: build failures go to its caller, not the log
   int width_ = 0, height_ = 0;
   bool colorBufferFloat_ = false, floatLinear_ = false, halfFloatTexture_ = true;
   std::vector<std::string> extensions_;

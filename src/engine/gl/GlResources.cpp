@@ -288,34 +288,165 @@ GlProgram* GlRenderDevice::VariantFor(ProgramEntry& entry, int pointLights) {
     state_.program = ~0u;  // building uses the program to set its sampler units
     entry.failed[static_cast<size_t>(pointLights)] = !variant;
     ++stats_.programBuilds;
+    if (!variant) ReportBuildFailure(entry);
   }
   return variant.get();
 }
 
+void GlRenderDevice::ReportBuildFailure(const ProgramEntry& entry) {
+  // A check reports the failure itself, in its own line.
+  if (checking_) return;
+  const Shader& shader = *entry.shader;
+  Log::Error("{}: {}", shader.path().empty() ? shader.name() : shader.path(), entry.error);
+}
+
+namespace {
+
+// Whether a GLSL source names an identifier outside its comments.
+bool NamesIdentifier(const std::string& source, const std::string& name) {
+  const auto isWord = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  size_t i = 0;
+  while (i < source.size()) {
+    if (source.compare(i, 2, "//") == 0) {
+      i = source.find('\n', i);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    if (source.compare(i, 2, "/*") == 0) {
+      i = source.find("*/", i + 2);
+      if (i == std::string::npos) return false;
+      i += 2;
+      continue;
+    }
+    if (!isWord(source[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < source.size() && isWord(source[end]))
+      ++end;
+    if (source.compare(i, end - i, name) == 0 && end - i == name.size()) return true;
+    i = end;
+  }
+  return false;
+}
+
+const char* DeclaredTypeName(ShaderPropertyType type) {
+  switch (type) {
+    case ShaderPropertyType::Float:
+      return "a float";
+    case ShaderPropertyType::Range:
+      return "a range";
+    case ShaderPropertyType::Color:
+      return "a color";
+    case ShaderPropertyType::Vector:
+      return "a vector";
+    case ShaderPropertyType::Texture:
+      return "a texture";
+  }
+  return "a property";
+}
+
+const char* GlslTypeName(GLenum type) {
+  switch (type) {
+    case GL_FLOAT:
+      return "float";
+    case GL_INT:
+      return "int";
+    case GL_BOOL:
+      return "bool";
+    case GL_FLOAT_VEC2:
+      return "vec2";
+    case GL_FLOAT_VEC3:
+      return "vec3";
+    case GL_FLOAT_VEC4:
+      return "vec4";
+    case GL_SAMPLER_2D:
+      return "sampler2D";
+    case GL_FLOAT_MAT3:
+      return "mat3";
+    case GL_FLOAT_MAT4:
+      return "mat4";
+    default:
+      return "uniform of another type";
+  }
+}
+
+// Whether a material value of the declared type reaches a uniform of this GL type.
+bool Uploads(ShaderPropertyType declared, GLenum type) {
+  switch (declared) {
+    case ShaderPropertyType::Float:
+    case ShaderPropertyType::Range:
+      return type == GL_FLOAT || type == GL_INT || type == GL_BOOL;
+    case ShaderPropertyType::Color:
+    case ShaderPropertyType::Vector:
+      return type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
+    case ShaderPropertyType::Texture:
+      return type == GL_SAMPLER_2D;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GlRenderDevice::CheckDeclarations(const Shader& shader, const GlProgram& program,
+                                       std::string& error) const {
+  std::string vertex, fragment;
+  ReadTextFile(shader.vertexPath(), vertex);
+  ReadTextFile(shader.fragmentPath(), fragment);
+  const auto& declared = shader.properties();
+  for (size_t i = 0; i < declared.size(); ++i) {
+    const ShaderProperty& p = declared[i];
+    const std::string at = Format("/properties/{} (\"{}\")", i, p.name);
+    if (const GlPropertyUniform* u = program.Find(p.id)) {
+      if (Uploads(p.type, u->type)) continue;
+      error = Format("{}: declared {}, but the GLSL has a {} {}", at, DeclaredTypeName(p.type),
+                     GlslTypeName(u->type), p.name);
+      return false;
+    }
+    // The device reads these from the material itself; the GLSL need not have them.
+    if (p.name == kAdditiveProperty && p.isFloat()) continue;
+    // Not an active uniform: the compiler dropped it as unused, or the GLSL never had it.
+    if (!NamesIdentifier(vertex, p.name) && !NamesIdentifier(fragment, p.name)) {
+      error = Format("{}: declared, but neither GLSL file has a uniform {}", at, p.name);
+      return false;
+    }
+    if (p.isTexture()) {
+      error = Format("{}: declared a texture the program does not sample", at);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool GlRenderDevice::CheckShader(const std::shared_ptr<Shader>& shader, std::string& error) {
   if (!shader || shader->vertexPath().empty() || shader->fragmentPath().empty()) return true;
+  checking_ = true;
   ProgramFor(shader);
   ProgramEntry& entry = programs_.at(shader.get());
-  if (entry.perLightCount) {
-    // The variants differ only in the light count: the one without lights checks the sources.
-    if (VariantFor(entry, 0)) return true;
-  } else if (entry.program) {
-    return true;
+  // The variants of a per-light shader differ only in the light count: the one without lights
+  // checks the sources.
+  const GlProgram* program = entry.perLightCount ? VariantFor(entry, 0) : entry.program.get();
+  checking_ = false;
+  if (!program) {
+    error = entry.error.empty() ? "does not build" : entry.error;
+    return false;
   }
-  error = entry.error.empty() ? "does not build" : entry.error;
-  return false;
+  return CheckDeclarations(*shader, *program, error);
 }
 
 void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
   const Shader& shader = *entry.shader;
   if (!ReadTextFile(shader.vertexPath(), entry.vertex)) {
-    Log::Error("Shader {}: cannot read {}", shader.name(), shader.vertexPath());
     entry.error = "cannot read " + shader.vertexPath();
+    ReportBuildFailure(entry);
     return;
   }
   if (!ReadTextFile(shader.fragmentPath(), entry.fragment)) {
-    Log::Error("Shader {}: cannot read {}", shader.name(), shader.fragmentPath());
     entry.error = "cannot read " + shader.fragmentPath();
+    ReportBuildFailure(entry);
     return;
   }
   entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
@@ -330,6 +461,7 @@ void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
                                    {}, &entry.error);
   state_.program = ~0u;  // building uses the program to set its sampler units
   ++stats_.programBuilds;
+  if (!entry.program) ReportBuildFailure(entry);
   entry.vertex.clear();
   entry.fragment.clear();
 }

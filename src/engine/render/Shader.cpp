@@ -70,6 +70,10 @@ ShaderProperty ParseProperty(const Json& p, std::string_view source, const std::
       const Json& r = Member(p, "range", source, at);
       if (!r.is_array() || r.size() != 2) Fail(source, at + "/range", "expected [min, max]");
       prop.range = {Number(r[0], source, at + "/range/0"), Number(r[1], source, at + "/range/1")};
+      if (prop.range.x > prop.range.y)
+        Fail(source, at + "/range",
+             Format("the ends are swapped: [{}, {}] goes down; expected [min, max]", prop.range.x,
+                    prop.range.y));
     }
   } else if (type == "color" || type == "vector") {
     prop.type = type == "color" ? ShaderPropertyType::Color : ShaderPropertyType::Vector;

@@ -1,5 +1,6 @@
 #include "engine/scene/Context.h"
 
+#include "core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace tf {
@@ -13,6 +14,9 @@ namespace {
 void Set(const Context& context) {
   detail::gCurrentContext = context;
   detail::gCurrentClock = context.scene ? &context.scene->clock() : nullptr;
+  // Repeats in the log are folded by the current scene's unscaled time: frames times the fixed
+  // delta in headless runs, so a run folds the same lines every time it is played.
+  Log::SetClock(detail::gCurrentClock ? &detail::gCurrentClock->unscaledTime : nullptr);
 }
 }  // namespace
 

@@ -103,6 +103,11 @@ class TypeBuilder {
   // array field); scene data outside is refused at load with the field's path.
   TypeBuilder& Range(double lo, double hi);
 
+  // Refuses at load a value of the field just described that check finds wrong: check reads
+  // the instance once the field is loaded and returns what is wrong with it (the field's path
+  // goes in front), or nothing when nothing is.
+  TypeBuilder& Check(std::function<std::string(const T&)> check);
+
   template <typename C>
   TypeBuilder& Op(std::string name, void (C::*op)());
 
