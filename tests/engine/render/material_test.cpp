@@ -68,6 +68,10 @@ TEST_F(MaterialTest, ShaderDeclarationsWithMissingSourcesOrWildNumbersAreRefused
       {"{" + sources +
            R"(, "properties": [{"name": "_Glossiness", "type": "float", "default": 1e300}]})",
        "shaders/x.json: /properties/0/default: number out of range"},
+      {"{" + sources +
+           R"(, "properties": [{"name": "_Glossiness", "type": "range", "range": [1, 0]}]})",
+       "shaders/x.json: /properties/0/range: the ends are swapped: [1, 0] goes down; expected "
+       "[min, max]"},
       {"{" + sources + R"(, "name": "B"})", "shaders/x.json: /name: duplicate key"},
       {R"({"vertex": "outline.vert"})", "shaders/x.json: /: missing \"name\""},
   };
