@@ -55,7 +55,9 @@ double Now() {
 // Whether a line shown at `at` no longer holds back its repeats (a clock that went back, as a
 // new scene's does, starts afresh).
 bool Expired(double at, double now) {
-  return now - at >= kFoldSeconds || now < at;
+  // A clock summed frame by frame may come a hair short of the second it has run.
+  constexpr double kSlack = 1e-9;
+  return now - at >= kFoldSeconds - kSlack || now < at;
 }
 
 // 25320 as "25,320".

@@ -317,5 +317,109 @@ TEST(LogTest, SinkRemovingItselfStillLetsOthersHearTheLine) {
   EXPECT_EQ(after.Texts(), (std::vector<std::string>{"once", "twice"}));
 }
 
+// --- Repeats folded ---
+
+// Drives the log's clock for one test, and gives it back.
+class LogClock {
+ public:
+  LogClock() { Log::SetClock(&now); }
+  ~LogClock() { Log::SetClock(nullptr); }
+  LogClock(const LogClock&) = delete;
+  LogClock& operator=(const LogClock&) = delete;
+  double now = 0;
+};
+
+void Overflow() {
+  Log::Error("paint buffer 1x65536 cannot be made");
+}
+void OverflowElsewhere() {
+  Log::Error("paint buffer 1x65536 cannot be made");
+}
+
+TEST(LogFolding, TheSameErrorFromTheSamePlaceIsShownOnceASecondWithItsCount) {
+  LogClock clock;
+  struct Step {
+    double at;                       // the clock when the line is written
+    void (*write)();                 // which place writes it
+    std::vector<std::string> shown;  // what the capture has heard after it
+  };
+  const std::string x = "paint buffer 1x65536 cannot be made";
+  const Step steps[] = {
+      {0.0, Overflow, {x}},
+      {0.5, Overflow, {x}},              // held back, counted
+      {0.9, Overflow, {x}},              // held back, counted
+      {0.9, OverflowElsewhere, {x, x}},  // the same words from another place are shown
+      {1.0, Overflow, {x, x, x + " (repeated 3 times)"}},  // itself and the two held back
+      {1.2, Overflow, {x, x, x + " (repeated 3 times)"}},
+      {0.1, Overflow, {x, x, x + " (repeated 3 times)", x + " (repeated 2 times)"}},  // clock back
+  };
+  LogCapture log;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.at);
+    clock.now = step.at;
+    step.write();
+    EXPECT_EQ(log.Texts(LogLevel::Error), step.shown);
+  }
+}
+
+TEST(LogFolding, ACountHeldBackIsShownOnceItsSecondIsOverOrAtTheFlush) {
+  LogClock clock;
+  LogCapture log;
+  for (int i = 0; i < 25321; ++i)
+    Log::Warning("slot {0} is empty", 4);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"slot 4 is empty"}));
+  clock.now = 0.99;
+  Log::Info("still within the second");
+  EXPECT_EQ(log.Lines().size(), 2u);
+  clock.now = 1.0;
+  Log::Info("any line once the second is over");
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"slot 4 is empty", "still within the second",
+                                                   "any line once the second is over",
+                                                   "slot 4 is empty (repeated 25,320 times)"}));
+  EXPECT_EQ(log.Lines().back().level, LogLevel::Warning);
+
+  log.Clear();
+  for (int i = 0; i < 2; ++i)
+    Log::Warning("slot {0} is empty", 4);  // forgotten after its count was shown
+  Log::FlushRepeats();
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{"slot 4 is empty", "slot 4 is empty (repeated 1 time)"}));
+}
+
+TEST(LogFolding, InfoLinesAndDifferentTextAreNeverFolded) {
+  LogClock clock;
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    Log::Info("frame done");
+    Log::Warning("slow frame {0}", i);
+  }
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"frame done", "slow frame 0", "frame done",
+                                                   "slow frame 1", "frame done", "slow frame 2"}));
+}
+
+TEST(LogFolding, ACaptureStartsWithEveryMessageShownAsWritten) {
+  LogClock clock;
+  {
+    LogCapture first;
+    Overflow();
+    Overflow();
+  }  // its count goes to it as it ends
+  LogCapture second;
+  Overflow();
+  EXPECT_EQ(second.Texts(), (std::vector<std::string>{"paint buffer 1x65536 cannot be made"}));
+}
+
+TEST(LogFolding, TheConsoleShowsTheFoldedLines) {
+  LogClock clock;
+  ASSERT_TRUE(Log::ConsoleEnabled());
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 4; ++i)
+    Overflow();
+  Log::FlushRepeats();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[error] paint buffer 1x65536 cannot be made\n"
+            "[error] paint buffer 1x65536 cannot be made (repeated 3 times)\n");
+}
+
 }  // namespace
 }  // namespace tf

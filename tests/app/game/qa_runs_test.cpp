@@ -9,6 +9,7 @@
 
 #include "app/game/GameRunner.h"
 #include "app/game/InputScriptFile.h"
+#include "core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "support/UnreadableFiles.h"
@@ -159,6 +160,43 @@ TEST(QaRun, ATraceSinkGetsTheLinesOfTheTraceFile) {
   EXPECT_EQ(sunk, file.str());
   EXPECT_NE(sunk.find("heading"), std::string::npos) << "log lines are in the sink's lines too";
   std::filesystem::remove_all(dir);
+}
+
+// A warning written every frame is folded in the trace by frames of game time, the same every
+// run: shown on the first frame, then once a second (60 frames) with the count since, and what
+// is still held back goes into the last frame's line.
+void WarnEveryFrame() {
+  Log::Warning("paint buffer 1x65536 cannot be made");
+}
+
+TEST(QaRun, AWarningEveryFrameIsFoldedOnceASecondWithTheRestInTheLastLine) {
+  GameOptions options;
+  options.headless = true;
+  options.scene = "scenes/demo.json";
+  options.width = 64;
+  options.height = 36;
+  options.frames = 150;
+  std::vector<std::pair<int, std::string>> warnings;  // frame, line
+  {
+    LogCapture quiet;
+    GameRunner runner(options);
+    runner.engine().AddPhaseHook(FramePhase::SampleInput, WarnEveryFrame);
+    runner.SetTraceSink([&](const std::string& text) {
+      const Json line = Json::parse(text);
+      for (const Json& entry : line["log"])
+        if (entry.get<std::string>().starts_with("[warning] paint buffer"))
+          warnings.emplace_back(line["frame"].get<int>(), entry.get<std::string>());
+    });
+    ASSERT_TRUE(runner.Start());
+    EXPECT_EQ(runner.Run(), 0);
+  }
+  const std::string w = "[warning] paint buffer 1x65536 cannot be made";
+  EXPECT_EQ(warnings, (std::vector<std::pair<int, std::string>>{
+                          {1, w},
+                          {61, w + " (repeated 60 times)"},
+                          {121, w + " (repeated 60 times)"},
+                          {150, w + " (repeated 29 times)"},
+                      }));
 }
 
 }  // namespace
