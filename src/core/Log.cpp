@@ -124,11 +124,11 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string text, std::source_location where) {
+void Log::Write(LogLevel level, std::string text, const char* file, int line) {
   const double now = Now();
   if (level != LogLevel::Info) {
     LogState& s = State();
-    std::string key = Format("{}:{}:{}:", where.file_name(), where.line(), LogLevelName(level));
+    std::string key = Format("{}:{}:{}:", file, line, LogLevelName(level));
     key += text;
     auto [it, fresh] = s.shown.try_emplace(std::move(key));
     Shown& shown = it->second;

@@ -14,7 +14,6 @@
 // run), else a steady clock.
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,15 +33,18 @@ struct LogLine {
 
 // A message's format with the place in the code it is written from (taken where it is
 // written), which tells repeats of one message apart from the same words written elsewhere.
+// (__builtin_FILE and __builtin_LINE, as defaults, name the caller's place with every compiler
+// we build with, the web's included.)
 struct LogFormat {
-  LogFormat(const char* f, std::source_location at = std::source_location::current())
-      : fmt(f), where(at) {}
-  LogFormat(std::string_view f, std::source_location at = std::source_location::current())
-      : fmt(f), where(at) {}
-  LogFormat(const std::string& f, std::source_location at = std::source_location::current())
-      : fmt(f), where(at) {}
+  LogFormat(const char* f, const char* at = __builtin_FILE(), int atLine = __builtin_LINE())
+      : fmt(f), file(at), line(atLine) {}
+  LogFormat(std::string_view f, const char* at = __builtin_FILE(), int atLine = __builtin_LINE())
+      : fmt(f), file(at), line(atLine) {}
+  LogFormat(const std::string& f, const char* at = __builtin_FILE(), int atLine = __builtin_LINE())
+      : fmt(f), file(at), line(atLine) {}
   std::string_view fmt;
-  std::source_location where;
+  const char* file;
+  int line;
 };
 
 class Log {
@@ -51,19 +53,19 @@ class Log {
 
   template <typename... Args>
   static void Info(LogFormat fmt, const Args&... args) {
-    Write(LogLevel::Info, Format(fmt.fmt, args...), fmt.where);
+    Write(LogLevel::Info, Format(fmt.fmt, args...), fmt.file, fmt.line);
   }
   template <typename... Args>
   static void Warning(LogFormat fmt, const Args&... args) {
-    Write(LogLevel::Warning, Format(fmt.fmt, args...), fmt.where);
+    Write(LogLevel::Warning, Format(fmt.fmt, args...), fmt.file, fmt.line);
   }
   template <typename... Args>
   static void Error(LogFormat fmt, const Args&... args) {
-    Write(LogLevel::Error, Format(fmt.fmt, args...), fmt.where);
+    Write(LogLevel::Error, Format(fmt.fmt, args...), fmt.file, fmt.line);
   }
 
-  static void Write(LogLevel level, std::string text,
-                    std::source_location where = std::source_location::current());
+  static void Write(LogLevel level, std::string text, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 
   // Seconds read from *seconds, for folding repeats (tests drive one of their own); null: a
   // steady clock. The pointee must outlive its use; set null before it goes.
