@@ -5,9 +5,9 @@
 //
 // FILE is relative to the assets folder or an absolute path inside it. Prints "updated: FILE"
 // or "unchanged: FILE" per file and the warnings its validation gave; on a bad file (or an
-// error from its validation) prints its error line and exits with 1. The
-// shaders of the materials a scene loads are compiled on an offscreen GL device (made on first
-// need) so a shader whose GLSL does not build fails the file.
+// error from its validation) prints its error line and exits with 1. The shaders a file loads
+// are compiled and compared with their declarations on an offscreen GL device (made on first
+// need) so a shader whose GLSL does not build, or disagrees with its JSON, fails the file.
 #include <csignal>
 #include <cstdio>
 #include <string>
