@@ -2,9 +2,9 @@
 # file. Included from the top-level CMakeLists.txt when the Emscripten toolchain is in use.
 #
 # Debian's emscripten cannot build SDL2 (its library cache is frozen and there is no network),
-# so the web backend talks to <emscripten/html5.h> directly. GLM, nlohmann/json and stb are
-# Debian's headers, reached through a folder of links that holds just those three: adding
-# /usr/include itself would put the host's C library headers in front of Emscripten's.
+# so the web backend talks to <emscripten/html5.h> directly. GLM, nlohmann/json, stb and
+# tinygltf are Debian's headers, reached through a folder of links that holds just those:
+# adding /usr/include itself would put the host's C library headers in front of Emscripten's.
 
 if(TF_TESTS OR TF_BENCH OR TF_FUZZ OR TF_SANITIZE)
   message(FATAL_ERROR "The web build makes the game only: configure it with the web preset")
@@ -18,6 +18,11 @@ foreach(dir glm nlohmann stb)
   endif()
   file(CREATE_LINK /usr/include/${dir} ${TF_WEB_THIRD_PARTY}/${dir} SYMBOLIC)
 endforeach()
+# tinygltf (Debian's libtinygltf-dev) is one header at the top of /usr/include.
+if(NOT EXISTS /usr/include/tiny_gltf.h)
+  message(FATAL_ERROR "/usr/include/tiny_gltf.h is missing: run tools/deps")
+endif()
+file(CREATE_LINK /usr/include/tiny_gltf.h ${TF_WEB_THIRD_PARTY}/tiny_gltf.h SYMBOLIC)
 
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${TF_WEB_THIRD_PARTY})

@@ -64,8 +64,19 @@ class AssetLoaders {
   }
   const Entry* Find(std::type_index type) const;
 
+  // Template files that are not scene files (models): read turns the file at path into
+  // scene-file text, which then loads as any template does.
+  using TemplateTextFn = std::function<bool(const AssetStore&, const std::string& path,
+                                            std::string& text, std::string& error)>;
+  void RegisterTemplateSource(std::string extension, TemplateTextFn read) {
+    templateSources_[std::move(extension)] = std::move(read);
+  }
+  // The reader for path's extension (".glb"), or null for a scene file.
+  const TemplateTextFn* FindTemplateSource(const std::string& path) const;
+
  private:
   std::unordered_map<std::type_index, Entry> byType_;
+  std::unordered_map<std::string, TemplateTextFn> templateSources_;
 };
 
 // Defined with the other field kinds (engine/data/FieldKinds.h).

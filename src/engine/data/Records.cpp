@@ -201,6 +201,14 @@ AssetLoaders& AssetLoaders::Get() {
   return loaders;
 }
 
+const AssetLoaders::TemplateTextFn* AssetLoaders::FindTemplateSource(
+    const std::string& path) const {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
+  auto it = templateSources_.find(path.substr(dot));
+  return it == templateSources_.end() ? nullptr : &it->second;
+}
+
 const AssetLoaders::Entry* AssetLoaders::Find(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : &it->second;

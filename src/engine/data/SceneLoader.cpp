@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/data/AssetRef.h"
 #include "engine/data/FieldKinds.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/SceneFile.h"
@@ -88,7 +89,9 @@ HandleId FileContext::LoadTemplateFor(LoadContext& reporter, std::string_view re
     return {};
   }
   std::string text, error;
-  if (!session.store.ReadText(path, text, error)) {
+  const AssetLoaders::TemplateTextFn* source = AssetLoaders::Get().FindTemplateSource(path);
+  if (source ? !(*source)(session.store, path, text, error)
+             : !session.store.ReadText(path, text, error)) {
     reporter.Fail(pointer, "cannot read template \"" + path + "\": " + error);
     return {};
   }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "engine/data/AssetRef.h"
 #include "engine/data/AssetStore.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelTemplate.h"
 #include "engine/types/Json.h"
 
 namespace tf {
@@ -65,6 +69,94 @@ std::shared_ptr<const Texture2D> ImageFor(const AssetStore& store, const std::st
   return image;
 }
 
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A .glb file, its size checked before a byte of it is read.
+std::shared_ptr<const Model> ReadModel(const AssetStore& store, const std::string& path,
+                                       std::string& error) {
+  if (!EndsWith(path, ".glb")) {
+    error = path + ": a model is a glTF binary file (.glb)";
+    return nullptr;
+  }
+  const std::filesystem::path file = store.Resolve(path, error);
+  if (file.empty()) return nullptr;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > Model::kMaxFileBytes) {
+    error = path + ": the file is " + std::to_string(size) + " bytes, over the limit of " +
+            std::to_string(Model::kMaxFileBytes) + " for a model";
+    return nullptr;
+  }
+  std::string bytes;
+  if (!store.ReadText(path, bytes, error)) return nullptr;
+  return ReadGlbModel(bytes, path, error);
+}
+
+// "models/duck.glb#Beak": the model and the name of a part of it.
+std::shared_ptr<const Model> ModelOfPart(const AssetStore& store, const std::string& path,
+                                         std::string& part, std::string& error) {
+  std::string file;
+  if (!SplitModelPartPath(path, file, part)) {
+    error = path + ": expected a model file and a name, \"models/toy.glb#Name\"";
+    return nullptr;
+  }
+  return store.LoadOnce<Model>(file, ReadModel, error);
+}
+
+std::shared_ptr<const Mesh> ReadModelMesh(const AssetStore& store, const std::string& path,
+                                          std::string& error) {
+  std::string name;
+  auto model = ModelOfPart(store, path, name, error);
+  if (!model) return nullptr;
+  const ModelMesh* mesh = model->FindMesh(name);
+  if (!mesh) {
+    error = model->path + ": no mesh named \"" + name + "\"";
+    return nullptr;
+  }
+  return mesh->mesh;
+}
+
+float LinearToDisplay(float c) {
+  return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+// A model's material as a lit material: its base colour (glTF keeps it linear; materials
+// here hold display colours, as designers pick them) and its smoothness from the roughness.
+std::shared_ptr<const Material> ReadModelMaterial(const AssetStore& store, const std::string& path,
+                                                  std::string& error) {
+  std::string name;
+  auto model = ModelOfPart(store, path, name, error);
+  if (!model) return nullptr;
+  const ModelMaterial* mm = model->FindMaterial(name);
+  if (!mm) {
+    error = model->path + ": no material named \"" + name + "\"";
+    return nullptr;
+  }
+  std::string why;
+  auto shader = store.LoadOnce<Shader>("shaders/lit.json", ReadShader, why);
+  if (!shader) {
+    error = path + ": " + why;
+    return nullptr;
+  }
+  auto m = std::make_shared<Material>(std::const_pointer_cast<Shader>(shader));
+  m->assetPath = path;
+  m->name = mm->name;
+  m->SetColor(Color{LinearToDisplay(mm->baseColor.r), LinearToDisplay(mm->baseColor.g),
+                    LinearToDisplay(mm->baseColor.b), mm->baseColor.a});
+  m->SetFloat("_Glossiness", 1.0f - mm->roughness);
+  return m;
+}
+
+bool ModelTemplateSource(const AssetStore& store, const std::string& path, std::string& text,
+                         std::string& error) {
+  auto model = store.LoadOnce<Model>(path, ReadModel, error);
+  if (!model) return false;
+  text = ModelTemplateText(*model);
+  return true;
+}
+
 // A material file: {"shader": "shaders/lit.json", "renderQueue": 2000,
 //                   "properties": {"_Color": [1, 0, 0, 1], "_Progress": 0.5,
 //                                  "_MainTex": "textures/wood.png"}}
@@ -73,6 +165,7 @@ std::shared_ptr<const Texture2D> ImageFor(const AssetStore& store, const std::st
 // built-ins "white", "black", "gray"; null clears it.
 std::shared_ptr<const Material> ReadMaterial(const AssetStore& store, const std::string& path,
                                              std::string& error) {
+  if (path.find(".glb#") != std::string::npos) return ReadModelMaterial(store, path, error);
   Json doc;
   if (!ReadJsonObject(store, path, doc, error)) return nullptr;
   auto fail = [&](const std::string& at, const std::string& what) {
@@ -202,6 +295,9 @@ void RegisterRenderAssetLoaders() {
     loaders.Register<Texture2D>("texture", &ReadImage);
     loaders.Register<Material>("material", &ReadMaterial);
     loaders.Register<Sprite>("sprite", &ReadSprite);
+    loaders.Register<Model>("model", &ReadModel);
+    loaders.Register<Mesh>("mesh", &ReadModelMesh);
+    loaders.RegisterTemplateSource(".glb", &ModelTemplateSource);
     return true;
   }();
   (void)done;
