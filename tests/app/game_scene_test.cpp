@@ -62,21 +62,25 @@
 namespace tf {
 namespace {
 
-// The planned toys, one per level in play order: the model template of each, the name of the
-// parts frame its level unpacks (null: the level has no unpacking) and the level's stages.
+// The planned toys, one per level in play order: the model template of each, the names of
+// the parts frames its level unpacks and the level's stages.
 struct PlannedToy {
   const char* name;
   const char* model;
-  const char* frame;
+  std::vector<const char*> frames;
   LevelData::Stage stages;
 };
-constexpr PlannedToy kToys[] = {
-    {"Robot", "templates/toys/robot.json", "Robot Frame",
-     LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint},
-    {"Duck", "templates/toys/duck.json", nullptr, LevelData::Stage::Paint},
-    {"Rocket", "templates/toys/rocket.json", nullptr,
+constexpr LevelData::Stage kEveryStage =
+    LevelData::Stage::Unpack | LevelData::Stage::Assemble | LevelData::Stage::Paint;
+const PlannedToy kToys[] = {
+    {"Robot", "templates/toys/robot.json", {"Robot Frame"}, kEveryStage},
+    {"Duck", "templates/toys/duck.json", {"Duck Frame"}, kEveryStage},
+    // Shipped ready to build: its frame is never unpacked.
+    {"Rocket", "templates/toys/rocket.json", {"Rocket Frame"},
      LevelData::Stage::Assemble | LevelData::Stage::Paint},
-    {"Train", "templates/toys/train.json", nullptr, LevelData::Stage::Paint}};
+    {"Train", "templates/toys/train.json", {"Train Frame 1", "Train Frame 2"}, kEveryStage},
+    {"Car", "templates/toys/car.json", {"Car Frame 1", "Car Frame 2"}, kEveryStage},
+    {"Boat", "templates/toys/boat.json", {"Boat Frame"}, kEveryStage}};
 constexpr size_t kToyCount = sizeof(kToys) / sizeof(kToys[0]);
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -94,7 +98,7 @@ float AngleBetween(Quat a, Quat b) {
 // A layout the assembly stage can finish: one stand, every other part offered once, each part's
 // parents resolved, and every part with a template. The parts of a toy that is unpacked first
 // are the parts its frame holds: the robot freed from the frame is the robot that is built.
-void ExpectPlayableLayout(const LevelData& level, const PlannedToy& toy) {
+void ExpectPlayableLayout(const LevelData& level) {
   ASSERT_TRUE(level.partsAssembly) << "a level that assembles names its parts layout";
   const ToyPartsAssembly& layout = *level.partsAssembly;
   ASSERT_GE(layout.parts.size(), 2u);
@@ -117,7 +121,6 @@ void ExpectPlayableLayout(const LevelData& level, const PlannedToy& toy) {
   std::vector<int32_t> order = layout.order;
   std::sort(order.begin(), order.end());
   EXPECT_EQ(order, offered);
-  if (!toy.frame) return;
   for (const TemplateRef& frameRef : level.frames) {
     const ToyPartsFrame* frame = frameRef.get()->GetComponent<ToyPartsFrame>();
     ASSERT_NE(frame, nullptr);
@@ -191,6 +194,33 @@ TEST_F(GameSceneTest, LoadsWithAShelfForEveryPlannedToy) {
   }
 }
 
+// Together the levels use what the stages can do: a part that attaches onto either of two
+// parts, a layout offered in three groups, a level of two frames, a level without a stage.
+TEST_F(GameSceneTest, TheLevelsTogetherUseEveryKindOfLayout) {
+  Engine engine;
+  AttachCameraServices(engine);
+  const LoadResult r = LoadSceneFile(engine.scene(), assets, "scenes/game.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  GameManager* game = engine.scene().FindObjectOfType<GameManager>(true);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->assemblyManager);
+  const size_t groupSize = static_cast<size_t>(game->assemblyManager->groupSize);
+  bool twoParents = false, threeGroups = false, twoFrames = false, stageLeftOut = false;
+  for (const auto& level : game->levels) {
+    ASSERT_TRUE(level && level->partsAssembly);
+    for (const ToyPartsSet::Part& part : level->partsAssembly->parts)
+      twoParents |= part.parentIds.size() >= 2;
+    const size_t offered = level->partsAssembly->order.size();
+    threeGroups |= (offered + groupSize - 1) / groupSize >= 3;
+    twoFrames |= level->frames.size() >= 2;
+    stageLeftOut |= level->stages != kEveryStage;
+  }
+  EXPECT_TRUE(twoParents);
+  EXPECT_TRUE(threeGroups);
+  EXPECT_TRUE(twoFrames);
+  EXPECT_TRUE(stageLeftOut);
+}
+
 TEST_F(GameSceneTest, EveryLevelNamesItsStagesItsModelAndTheFramesItUnpacks) {
   Engine engine;
   AttachCameraServices(engine);
@@ -211,34 +241,34 @@ TEST_F(GameSceneTest, EveryLevelNamesItsStagesItsModelAndTheFramesItUnpacks) {
     ASSERT_TRUE(level.paintable);
     EXPECT_EQ(level.paintable.get()->name(), toy.name);
 
-    if (level.Has(LevelData::Stage::Assemble)) ExpectPlayableLayout(level, toy);
+    // Every level has its parts layout, the ones that skip assembling too.
+    ExpectPlayableLayout(level);
 
-    if (!toy.frame) {
-      EXPECT_TRUE(level.frames.empty());
-      continue;
+    // Playable frames of five to nine parts: every part held by at least one pin, every pin
+    // tappable, and the effects the stage plays named.
+    ASSERT_EQ(level.frames.size(), toy.frames.size());
+    for (size_t f = 0; f < toy.frames.size(); ++f) {
+      ASSERT_TRUE(level.frames[f]);
+      EXPECT_EQ(level.frames[f].get()->name(), toy.frames[f]);
+      const ToyPartsFrame* frame = level.frames[f].get()->GetComponent<ToyPartsFrame>();
+      ASSERT_NE(frame, nullptr);
+      EXPECT_GE(frame->parts.size(), 5u);
+      EXPECT_LE(frame->parts.size(), 9u);
+      for (const Ref<ToyPartPinned>& part : frame->parts) {
+        ASSERT_TRUE(part);
+        EXPECT_GE(part->pins.size(), 1u) << part->name();
+        EXPECT_LE(part->pins.size(), 3u) << part->name();
+      }
+      ASSERT_FALSE(frame->pins.empty());
+      for (const Ref<ToyPin>& pin : frame->pins) {
+        ASSERT_TRUE(pin);
+        EXPECT_NE(pin->GetComponent<Collider>(), nullptr) << pin->name();
+      }
+      EXPECT_FALSE(frame->endsEffects.empty());
+      EXPECT_TRUE(frame->detachEffect);
+      EXPECT_TRUE(frame->shaderBundle.shader);
+      EXPECT_EQ(frame->shaderBundle.propNames.progress, "_Progress");
     }
-    // A playable frame: every part held by at least one pin, every pin tappable, and the
-    // effects the stage plays named.
-    ASSERT_EQ(level.frames.size(), 1u);
-    ASSERT_TRUE(level.frames[0]);
-    EXPECT_EQ(level.frames[0].get()->name(), toy.frame);
-    const ToyPartsFrame* frame = level.frames[0].get()->GetComponent<ToyPartsFrame>();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_FALSE(frame->parts.empty());
-    for (const Ref<ToyPartPinned>& part : frame->parts) {
-      ASSERT_TRUE(part);
-      EXPECT_GE(part->pins.size(), 1u) << part->name();
-      EXPECT_LE(part->pins.size(), 3u) << part->name();
-    }
-    ASSERT_FALSE(frame->pins.empty());
-    for (const Ref<ToyPin>& pin : frame->pins) {
-      ASSERT_TRUE(pin);
-      EXPECT_NE(pin->GetComponent<Collider>(), nullptr) << pin->name();
-    }
-    EXPECT_FALSE(frame->endsEffects.empty());
-    EXPECT_TRUE(frame->detachEffect);
-    EXPECT_TRUE(frame->shaderBundle.shader);
-    EXPECT_EQ(frame->shaderBundle.propNames.progress, "_Progress");
   }
 
   // What the unpacking stage reaches for: the tap ring, the full-screen cover and one effect
@@ -365,9 +395,9 @@ TEST_F(GameSceneTest, TheOpeningShowsTheFirstStageAndNoOtherCameraGoesLive) {
 
 TEST_F(GameSceneTest, TheBotPlaysEveryStageOfTheRobotsLevelAndTheNextLevelStarts) {
   LogCapture log;
-  // The unpacking ends near 10 s, the assembly near 30 s, the painting and the win panel near
-  // 56 s; then the camera moves to the shelf, where the run stops before the bot taps on.
-  GameOptions options = Headless(3470);
+  // The unpacking ends near 10 s, the assembly near 31 s, the painting and the win panel near
+  // 58 s; then the camera moves to the shelf, where the run stops before the bot taps on.
+  GameOptions options = Headless(3565);
   options.autoplay = true;
   options.width = 640;  // the painting panel and the palette fit on screen from here up
   options.height = 360;

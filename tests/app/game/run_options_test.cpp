@@ -17,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "paint/ModelPaintManager.h"
 #include "unpack/ToyPack.h"
+#include "unpack/ToyPartsFrame.h"
 
 namespace tf {
 namespace {
@@ -56,24 +57,21 @@ class RunOptionsTest : public ::testing::Test {
 
 TEST_F(RunOptionsTest, LevelTwoStartsTheSecondLevel) {
   GameOptions options = Headless();
-  options.level = 2;  // the duck: painting only
+  options.level = 2;  // the duck
   GameRunner runner(options);
   ASSERT_TRUE(runner.Start());
   Engine& engine = runner.engine();
   GameManager* game = engine.scene().FindObjectOfType<GameManager>(true);
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(
-      engine.RunUntil([&] { return game->flowState() == GameManager::FlowState::Paint; }, 600))
+      engine.RunUntil([&] { return game->flowState() == GameManager::FlowState::Unpack; }, 600))
       << "state " << game->flowState();
   EXPECT_EQ(game->lvlIdx, 1) << "levels count from 0 in play";
   ASSERT_TRUE(game->currentLvl);
   EXPECT_EQ(game->currentLvl.get(), game->levels[1].get());
-  ASSERT_TRUE(game->toyPack);
-  EXPECT_FALSE(game->toyPack->object().activeSelf()) << "the first level's unpacking is skipped";
-  engine.Run(300);  // the painting intro flies the model in
-  ASSERT_TRUE(game->paintingManager && game->paintingManager->modelGo);
-  EXPECT_EQ(game->paintingManager->modelGo->name().rfind("Duck", 0), 0u)
-      << game->paintingManager->modelGo->name();
+  ASSERT_TRUE(game->frame);
+  EXPECT_EQ(game->frame->object().name().rfind("Duck Frame", 0), 0u)
+      << game->frame->object().name();
 }
 
 TEST_F(RunOptionsTest, ALevelTheSceneDoesNotHaveIsRefusedBeforeAnyFrame) {
@@ -81,8 +79,8 @@ TEST_F(RunOptionsTest, ALevelTheSceneDoesNotHaveIsRefusedBeforeAnyFrame) {
     int level;
     std::string message;
   } cases[] = {
-      {5, "--level 5: scenes/game.json has 4 levels (1 to 4)"},
-      {1000, "--level 1000: scenes/game.json has 4 levels (1 to 4)"},
+      {7, "--level 7: scenes/game.json has 6 levels (1 to 6)"},
+      {1000, "--level 1000: scenes/game.json has 6 levels (1 to 6)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
