@@ -76,7 +76,9 @@ const PlannedToy kToys[] = {
     {"Robot", "templates/toys/robot.json", {"Robot Frame"}, kEveryStage},
     {"Duck", "templates/toys/duck.json", {"Duck Frame"}, kEveryStage},
     // Shipped ready to build: its frame is never unpacked.
-    {"Rocket", "templates/toys/rocket.json", {"Rocket Frame"},
+    {"Rocket",
+     "templates/toys/rocket.json",
+     {"Rocket Frame"},
      LevelData::Stage::Assemble | LevelData::Stage::Paint},
     {"Train", "templates/toys/train.json", {"Train Frame 1", "Train Frame 2"}, kEveryStage},
     {"Car", "templates/toys/car.json", {"Car Frame 1", "Car Frame 2"}, kEveryStage},
