@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the scene-file loader, with every game and engine component and the
-// render-asset readers (materials, shader declarations, size-limited textures) registered as
-// in the game. Every input must be either refused with an error line or loaded; a loaded scene must
-// save, and the saved text must load again and save to the same bytes. An input naming a
-// registered record type is also read as a record file the way the editing tool reads one: loaded,
-// validated, saved, and the saved text must load and save to the same bytes.
+// Feeds arbitrary bytes to the scene-file loader and, when they start like a glTF binary, to the
+// model reader, with every game and engine component and the render-asset readers (materials,
+// shader declarations, size-limited textures) registered as in the game. Every input must be either
+// refused with an error line or loaded; a loaded scene must save, and the saved text must load
+// again and save to the same bytes. An input naming a registered record type is also read as a
+// record file the way the editing tool reads one: loaded, validated, saved, and the saved text must
+// load and save to the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,9 @@
 #include "engine/data/SceneFile.h"
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelTemplate.h"
 #include "engine/scene/Layers.h"
 #include "engine/types/Json.h"
 
@@ -208,10 +212,36 @@ void RecordRound(const AssetStore& store, std::string_view text) {
 }  // namespace
 }  // namespace tf
 
+namespace tf {
+namespace {
+// A model file: refused in one line, or read into meshes whose triangles stay inside their
+// vertices, and whose node hierarchy makes template text that loads as a scene file would.
+void ModelRound(std::string_view bytes) {
+  if (bytes.size() < 4 || bytes.substr(0, 4) != "glTF") return;
+  std::string error;
+  std::shared_ptr<const Model> model = ReadGlbModel(bytes, "models/fuzz.glb", error);
+  if (!model) {
+    if (error.empty() || error.find('\n') != std::string::npos) std::abort();
+    return;
+  }
+  for (const ModelMesh& m : model->meshes) {
+    for (uint32_t i : m.mesh->triangles())
+      if (i >= static_cast<uint32_t>(m.mesh->vertexCount())) std::abort();
+  }
+  for (const ModelNode& n : model->nodes)
+    if (n.parent >= static_cast<int>(model->nodes.size())) std::abort();
+  Json doc;
+  std::string at, why;
+  if (!ParseJson(ModelTemplateText(*model), doc, at, why)) std::abort();
+}
+}  // namespace
+}  // namespace tf
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tf;
   const AssetStore& store = Store();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  ModelRound(text);
   RecordRound(store, text);
   Layers::ResetUserLayers();
   std::string saved;

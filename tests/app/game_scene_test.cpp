@@ -509,6 +509,10 @@ TEST_F(GameSceneTest, TheBotPlaysEveryStageOfTheRobotsLevelAndTheNextLevelStarts
   EXPECT_EQ(game->lvlIdx, 1);
   EXPECT_NE(game->flowState(), GameManager::FlowState::Shop);
   EXPECT_EQ(log.Count("autoplay: Win finished"), 1u);
+  // The bot sums the level up as its toy goes on the shelf.
+  EXPECT_EQ(log.Count("autoplay: level 1 finished (Unpack, Assemble, Paint, Win); money 50, "
+                      "income 2 a second"),
+            1u);
   EXPECT_EQ(log.Count("autoplay: Shop finished"), 1u);
   EXPECT_EQ(runner.autoplay()->finishedStages(),
             (std::vector<std::string>{"Unpack", "Assemble", "Paint", "Win", "Shop"}));

@@ -122,10 +122,36 @@ void Autoplay::WatchFlow(const GameManager& flow) {
     }
   }
   lastState_ = state;
+  if (state == GameManager::FlowState::Shop) ReportLevel(flow);
+  if (state == GameManager::FlowState::Finished) ReportGame(flow);
   if (state == GameManager::FlowState::Assemble) assembly_.Reset();  // a new toy to build
   if (state == GameManager::FlowState::Paint) paint_.Reset();        // and a new one to paint
   if (state == GameManager::FlowState::Shop) shop_ = {};
   playedStage_ = false;
+}
+
+// --- Summaries ---
+
+void Autoplay::ReportLevel(const GameManager& flow) {
+  std::string stages;
+  // The shop of the level before ends as this level begins: it is not one of this level's.
+  for (size_t i = levelStart_; i < finished_.size(); ++i)
+    if (finished_[i] != "Shop") stages += (stages.empty() ? "" : ", ") + finished_[i];
+  levelStart_ = finished_.size();
+  ++levelsDone_;
+  const ToyShop* shop = flow.toyShop.get();
+  Log::Info("autoplay: level {0} finished ({1}); money {2}, income {3} a second", flow.lvlIdx + 1,
+            stages.empty() ? std::string("no stage played") : stages, shop ? shop->totalMoney : 0,
+            shop ? shop->totalIncome : 0);
+}
+
+void Autoplay::ReportGame(const GameManager& flow) {
+  const ToyShop* shop = flow.toyShop.get();
+  Log::Info(
+      "autoplay: every level finished: {0} of {1} levels played, {2} stages, money {3}, "
+      "income {4} a second",
+      levelsDone_, flow.levels.size(), finished_.size(), shop ? shop->totalMoney : 0,
+      shop ? shop->totalIncome : 0);
 }
 
 // --- The shop ---

@@ -16,7 +16,10 @@
 //
 // When the level flow leaves a stage in which the bot made at least one move it prints one
 // line, "autoplay: <stage> finished" (Log::Info), and after painting "autoplay: Win finished"
-// when it pressed the win panel's Done; stages it did not play are not reported. Pauses come
+// when it pressed the win panel's Done; stages it did not play are not reported. As each toy
+// goes on its shelf it prints "autoplay: level <n> finished (<stages>); money <m>, income <i>
+// a second", and after the last level "autoplay: every level finished: ..." with the totals,
+// so a whole game can be checked from its log. Pauses come
 // from the bot's own seeded random numbers, so a headless run repeats exactly and the game's
 // random stream is untouched.
 //
@@ -81,6 +84,10 @@ class Autoplay {
  private:
   void Feed(InputSystem& in);
   void WatchFlow(const GameManager& flow);
+  // One line as a level's toy goes on its shelf: the level, the stages played, the money.
+  void ReportLevel(const GameManager& flow);
+  // One line once the last level is done: levels, stages, money.
+  void ReportGame(const GameManager& flow);
   void PlayUnpack(InputSystem& in, Scene& scene);
   // Once the painted toy is on its shelf, taps the screen to go on to the next level.
   void PlayShop(InputSystem& in, Scene& scene);
@@ -100,6 +107,8 @@ class Autoplay {
   GameManager::FlowState lastState_ = GameManager::FlowState::Idle;
   bool playedStage_ = false;  // the bot made a move in lastState_
   std::vector<std::string> finished_;
+  size_t levelStart_ = 0;  // finished_ when the level in play began
+  int levelsDone_ = 0;
   int taps_ = 0;
 
   // Unpacking.
