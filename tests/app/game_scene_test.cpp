@@ -34,6 +34,8 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -45,6 +47,7 @@
 #include "flow/GameManager.h"
 #include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
+#include "paint/PaintablePart.h"
 #include "shop/ToyShop.h"
 #include "support/GameStatics.h"
 #include "support/TestDir.h"
@@ -221,6 +224,33 @@ TEST_F(GameSceneTest, TheLevelsTogetherUseEveryKindOfLayout) {
   EXPECT_TRUE(threeGroups);
   EXPECT_TRUE(twoFrames);
   EXPECT_TRUE(stageLeftOut);
+}
+
+// Each part's close-up camera, which the painting stage cuts to when the part is chosen, looks
+// straight at that part: the first thing in the middle of its view is the part itself, never
+// another part in front of it.
+TEST_F(GameSceneTest, EveryPaintablePartsCloseUpCameraSeesThatPartFirst) {
+  LogCapture log;  // the parts wake without the painting stage's settings, and say so
+  for (const PlannedToy& toy : kToys) {
+    SCOPED_TRACE(toy.name);
+    Engine engine;
+    const LoadResult model = LoadSceneFile(engine.scene(), assets, toy.model);
+    ASSERT_TRUE(model.ok) << model.error;
+    engine.Step();  // the colliders join the physics world
+    const auto parts = model.roots[0]->GetComponentsInChildren<PaintablePart>(true);
+    ASSERT_GE(parts.size(), 5u);
+    for (const PaintablePart* part : parts) {
+      ASSERT_TRUE(part->virtualCamera) << part->name();
+      const Transform& cam = part->virtualCamera->transform();
+      RaycastHit hit;
+      if (!Physics::Raycast(Ray(cam.position(), cam.forward()), hit)) {
+        ADD_FAILURE() << part->name() << "'s camera sees nothing in the middle of its view";
+        continue;
+      }
+      EXPECT_EQ(&hit.collider->object(), &part->object())
+          << part->name() << "'s camera sees " << hit.collider->name() << " first";
+    }
+  }
 }
 
 TEST_F(GameSceneTest, EveryLevelNamesItsStagesItsModelAndTheFramesItUnpacks) {

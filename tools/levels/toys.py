@@ -75,7 +75,8 @@ TOYS = [
         "frames": [["Chassis", "Boiler", "Cab", "Roof", "Chimney", "Lamp"],
                    ["Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR", "Window L", "Window R"]],
         "view": {"Window L": "left", "Window R": "right", "Wheel FL": "left",
-                 "Wheel BL": "left", "Wheel FR": "right", "Wheel BR": "right"},
+                 "Wheel BL": "left", "Wheel FR": "right", "Wheel BR": "right",
+                 "Chassis": "left", "Cab": "back"},
     },
     {
         "name": "car", "title": "Car", "money": 120, "income": 6,
@@ -87,7 +88,7 @@ TOYS = [
         "frames": [["Body", "Cabin", "Windows", "Bumper", "Light L"],
                    ["Light R", "Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR"]],
         "view": {"Wheel FL": "left", "Wheel BL": "left", "Wheel FR": "right",
-                 "Wheel BR": "right"},
+                 "Wheel BR": "right", "Windows": {"side": "front", "pitch": 6}},
     },
     {
         "name": "boat", "title": "Boat", "money": 150, "income": 8,
@@ -96,7 +97,8 @@ TOYS = [
                   "Sail": ["Mast"], "Jib": ["Mast"], "Flag": ["Mast"]},
         "with": {},
         "frames": [["Hull", "Deck", "Cabin", "Mast", "Sail", "Jib", "Flag"]],
-        "view": {},
+        # The deck is seen on the bow's side of the cabin, in front of the sails.
+        "view": {"Deck": {"side": "front", "aim": (-0.25, 0, -0.1)}},
     },
 ]
 
@@ -241,16 +243,20 @@ def write(path, doc):
 
 
 def close_up_camera(toy, index, p, view):
-    """A close-up camera looking at the part a little from above, from the side it shows."""
-    c = [p.position[i] + centre(p)[i] for i in range(3)]
+    """A close-up camera looking at the part a little from above, from the side it shows.
+    view is a side ("front", "back", "left", "right") or {"side": ..., "pitch": degrees,
+    "aim": offset from the part's middle} for a part another part would hide."""
+    if isinstance(view, str):
+        view = {"side": view}
+    c = [p.position[i] + centre(p)[i] + view.get("aim", (0, 0, 0))[i] for i in range(3)]
     s = size(p)
     radius = 0.5 * math.sqrt(sum(x * x for x in s))
     d = max(1.25, radius * 4.5)
-    pitch = 20.0
+    pitch = view.get("pitch", 20.0)
     up = d * math.tan(math.radians(pitch))
     offsets = {"front": ((0, up, -d), 0), "back": ((0, up, d), 180),
                "left": ((-d, up, 0), 90), "right": ((d, up, 0), -90)}
-    (dx, dy, dz), yaw = offsets[view]
+    (dx, dy, dz), yaw = offsets[view["side"]]
     return obj(f"{toy}.p{index}.vc", p.name + " VC", toy, (c[0] + dx, c[1] + dy, c[2] + dz),
                [comp("VirtualCamera", f"{toy}.p{index}.vc.cam",
                      {"Priority": 0, "fieldOfView": 40, "fitAspect": 1.4,

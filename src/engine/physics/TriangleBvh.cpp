@@ -64,6 +64,23 @@ Vec3 SafeInverse(Vec3 d) {
     inv[i] = 1.0f / (std::fabs(d[i]) > 1e-20f ? d[i] : std::copysign(1e-20f, d[i]));
   return inv;
 }
+// How far outside a triangle, in its own coordinates, a hit still counts. A ray through the
+// edge two triangles share computes a coordinate a rounding error below 0 on one and above 1
+// on the other, so without slack it would pass between them (a ray through the middle of a
+// symmetric part, which has an edge there, would miss the part). Ray casts only: counting
+// crossings for containment must not count one crossing twice.
+constexpr float kEdgeSlack = 1e-5f;
+// The origin the slab tests use. Along an axis the ray runs parallel to, SafeInverse's huge
+// inverse times a distance of exactly 0 gives 0, not infinity: an origin lying exactly on a
+// box's face would cut the ray off there, and a ray along a mesh's plane of symmetry (where the
+// hierarchy splits the mesh, and where a close-up camera looks) would miss the mesh. Moving
+// that coordinate off by one unit in the last place keeps it off every face; the triangle
+// tests still use the true origin.
+Vec3 SlabOrigin(Vec3 o, Vec3 d) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(d[i]) > 1e-20f)) o[i] = std::nextafter(o[i], kInf);
+  return o;
+}
 
 // Slab test: the entry distance of the ray into the box, or infinity when it misses it within
 // (0, tMax].
@@ -267,10 +284,11 @@ void TriangleBvh::Build(const std::vector<Vec3>& positions, const std::vector<ui
 bool TriangleBvh::Raycast(Vec3 o, Vec3 d, float maxDistance, Faces faces, Hit& hit) const {
   if (tris_.empty()) return false;
   const Vec3 inv = SafeInverse(d);
+  const Vec3 so = SlabOrigin(o, d);
   float best = maxDistance;
   bool found = false;
   VisitStack<Pending<Node>> stack;
-  Pending<Node> cur{&root_, EnterDistance(root_, o, inv, best)};
+  Pending<Node> cur{&root_, EnterDistance(root_, so, inv, best)};
   if (cur.distance == kInf) return false;
   for (;;) {
     const Node& n = *cur.node;
@@ -288,10 +306,10 @@ bool TriangleBvh::Raycast(Vec3 o, Vec3 d, float maxDistance, Faces faces, Hit& h
           const float invDet = 1.0f / det;
           const Vec3 tv = o - t.v0;
           const float u = Dot(tv, pv) * invDet;
-          if (u < 0.0f || u > 1.0f) continue;
+          if (u < -kEdgeSlack || u > 1.0f + kEdgeSlack) continue;
           const Vec3 qv = Cross(tv, t.e1);
           const float v = Dot(d, qv) * invDet;
-          if (v < 0.0f || u + v > 1.0f) continue;
+          if (v < -kEdgeSlack || u + v > 1.0f + kEdgeSlack) continue;
           const float dist = Dot(t.e2, qv) * invDet;
           if (dist > 0.0f && dist <= best) {
             best = dist;
@@ -301,8 +319,8 @@ bool TriangleBvh::Raycast(Vec3 o, Vec3 d, float maxDistance, Faces faces, Hit& h
         }
       } else {
         const NodePair& pair = pairs_[n.first];
-        Pending<Node> a{&pair.child[0], EnterDistance(pair.child[0], o, inv, best)};
-        Pending<Node> b{&pair.child[1], EnterDistance(pair.child[1], o, inv, best)};
+        Pending<Node> a{&pair.child[0], EnterDistance(pair.child[0], so, inv, best)};
+        Pending<Node> b{&pair.child[1], EnterDistance(pair.child[1], so, inv, best)};
         if (a.distance > b.distance) std::swap(a, b);
         if (a.distance != kInf) {
           if (b.distance != kInf) stack.Push(b);

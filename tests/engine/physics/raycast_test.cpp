@@ -2,6 +2,7 @@
 // where, with what normal and texture coordinate, and which colliders are passed over.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Primitives.h"
 #include "support/ExpectVec.h"
@@ -258,6 +260,65 @@ TEST_F(PhysicsRaycastTest, RaysStartingInsideASolidDoNotHitIt) {
   EXPECT_EQ(HitName(Ray({0, 0, 5}, vec3::back)), "box");
   EXPECT_EQ(HitName(Ray({0, 0, 5}, vec3::forward)), "");
   EXPECT_FALSE(Physics::Raycast(Ray({0, 0, -5}, vec3::zero))) << "a ray without direction";
+}
+
+// Rays through the edges and corners triangles share: the symmetric parts of the toys have an
+// edge down their middle, where a close-up camera looks and a player taps.
+TEST_F(PhysicsRaycastTest, ARayThroughAnEdgeOrCornerTrianglesShareHitsTheMesh) {
+  SceneObject* o = Make("grid", {0, 0, 0});
+  // A grid of 16 x 4 quads facing -z, x from -2 to 2, y from -0.5 to 0.5: enough triangles
+  // for the hierarchy to split them, along x = 0 among other places.
+  auto mesh = std::make_shared<Mesh>("grid");
+  std::vector<Vec3> v;
+  std::vector<uint32_t> t;
+  constexpr uint32_t kColumns = 16, kRows = 4;
+  for (uint32_t i = 0; i <= kColumns; ++i)
+    for (uint32_t j = 0; j <= kRows; ++j)
+      v.push_back({-2.0f + 4.0f * i / kColumns, -0.5f + 1.0f * j / kRows, 0.0f});
+  for (uint32_t i = 0; i < kColumns; ++i) {
+    for (uint32_t j = 0; j < kRows; ++j) {
+      const uint32_t a = i * (kRows + 1) + j, b = a + 1, c = a + kRows + 1, d = c + 1;
+      t.insert(t.end(), {a, b, d, a, d, c});
+    }
+  }
+  mesh->SetVertices(v);
+  mesh->SetTriangles(t);
+  o->AddComponent<MeshFilter>()->mesh = mesh;
+  o->AddComponent<MeshCollider>();
+  // On the edge between two quads, on a quad's diagonal, where edges meet. (A ray grazing the
+  // mesh's outline exactly may go either way.)
+  for (const Vec2 start : {Vec2{0, 0.1f}, Vec2{0, 0}, Vec2{1, 0}, Vec2{-1, 0.3f}, Vec2{0.3f, 0.3f},
+                           Vec2{-0.25f, -0.25f}}) {
+    SCOPED_TRACE(testing::Message() << start.x << " " << start.y);
+    for (const Vec3 dir : {Vec3{0, 0, 1}, Normalized(Vec3{0, -0.342f, 0.94f})}) {
+      // Aimed to meet the quads at (start.x, start.y), 3 units on.
+      const Vec3 origin = Vec3{start.x, start.y, 0} - dir * 3.0f;
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(Ray(origin, dir), hit)) << dir.y;
+      EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    }
+  }
+}
+
+// A ray along one of a mesh's planes of symmetry (a tap on the middle column of a close-up of a
+// toy part) runs exactly on the faces of the boxes its triangle hierarchy splits the mesh into:
+// it must still hit the mesh, from either side of a split and along every axis.
+TEST_F(PhysicsRaycastTest, ARayAlongAMeshsPlaneOfSymmetryHitsIt) {
+  SceneObject* ball = Make("ball", {0, 0, 0});
+  ball->AddComponent<MeshFilter>()->mesh = Primitives::Sphere();
+  ball->AddComponent<MeshCollider>();
+  const struct {
+    Vec3 origin, direction;
+  } rays[] = {{{0, 0, -5}, vec3::forward},    {{0, 0, 5}, vec3::back},
+              {{0, 5, 0}, vec3::down},        {{0, -5, 0}, vec3::up},
+              {{-5, 0, 0}, vec3::right},      {{5, 0, 0}, vec3::left},
+              {{0, 0.2f, -5}, vec3::forward}, {{0.2f, 0, -5}, vec3::forward}};
+  for (const auto& r : rays) {
+    SCOPED_TRACE(testing::Message() << r.origin.x << " " << r.origin.y << " " << r.origin.z);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(r.origin, r.direction), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 0.05f);
+  }
 }
 
 }  // namespace
