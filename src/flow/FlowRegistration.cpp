@@ -1,10 +1,12 @@
 #include "flow/FlowRegistration.h"
 
+#include "core/Log.h"
 #include "engine/data/RecordRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "flow/GORelation.h"
 #include "flow/GameManager.h"
+#include "flow/LevelCheck.h"
 #include "flow/ScreenshotUtils.h"
 #include "levels/LevelData.h"
 
@@ -15,7 +17,12 @@ void RegisterFlowComponents() {
   registry.Register<GameManager>("GameManager");
   registry.Register<GORelation>("GORelation");
   registry.Register<ScreenshotUtils>("ScreenshotUtils");
-  RecordRegistry::Get().Register<LevelData>("LevelData");
+  // The editing tool checks a level record the way the level flow will play it.
+  RecordType& level = RecordRegistry::Get().Register<LevelData>("LevelData");
+  level.validate = [](void* record) {
+    for (const std::string& problem : LevelProblems(*static_cast<const LevelData*>(record)))
+      Log::Error("{}", problem);
+  };
 }
 
 }  // namespace tf

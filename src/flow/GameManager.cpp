@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sdk/Sdk.h"
 #include "flow/IntegrationManager.h"
+#include "flow/LevelCheck.h"
 #include "flow/SocialController.h"
 #include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
@@ -59,7 +60,16 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Field("shelfVC", &GameManager::shelfVC)
       .Field("toyPack", &GameManager::toyPack)
       .Field("blueprint", &GameManager::blueprint)
-      .Field("lvlIdx", &GameManager::lvlIdx);
+      .Field("lvlIdx", &GameManager::lvlIdx)
+      .CheckWhole([](const GameManager& g, LoadContext& ctx, const std::string& p) {
+        for (size_t i = 0; i < g.levels.size(); ++i) {
+          if (!g.levels[i]) {
+            return ctx.Fail(JsonChild(JsonChild(p, "levels"), i),
+                            "the level entry is null (name a level record)");
+          }
+        }
+        return true;
+      });
 }
 
 std::string_view GameManager::FlowStateName(FlowState state) {
@@ -96,6 +106,12 @@ void GameManager::OnValidate() {
   if (!assemblyManager) assemblyManager = scene().FindObjectOfType<AssemblyManager>(true);
   if (!toyPack) toyPack = scene().FindObjectOfType<ToyPack>(true);
   if (!toyShop) toyShop = scene().FindObjectOfType<ToyShop>(true);
+  // The levels this scene plays, checked as play will use them (the tool names each fault).
+  for (const RecordRef<LevelData>& level : levels) {
+    if (!level) continue;
+    for (const std::string& problem : LevelProblems(*level))
+      Log::Error("{}", LevelProblemLine(*level, problem));
+  }
 }
 
 // --- Operations ---
@@ -110,7 +126,15 @@ void GameManager::StartGame(bool isNextLvl) {
   }
   const RecordRef<LevelData> level = levels[static_cast<size_t>(lvlIdx)];
   if (!level) {
-    Log::Error("Level {0} has no level record", lvlIdx);
+    Log::Error("Level {0} has no level record; it is skipped", lvlIdx + 1);
+    StartGame(true);
+    return;
+  }
+  // A level whose stages could never end is said (as the editing tool says it) and skipped.
+  if (const std::vector<std::string> problems = LevelProblems(*level); !problems.empty()) {
+    for (const std::string& problem : problems)
+      Log::Error("{}; level {} is skipped", LevelProblemLine(*level, problem), lvlIdx + 1);
+    StartGame(true);
     return;
   }
   for (const Ref<VirtualCamera>* vc : {&unpackVC, &asmblVC, &paintVC, &shelfVC})

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "paint/PaletteCell.h"
 
 namespace tf {
 
@@ -15,7 +16,21 @@ void ColorsManager::Describe(TypeBuilder<ColorsManager>& b) {
   b.Field("Palette", &ColorsManager::Palette)
       .Field("CellShadow", &ColorsManager::CellShadow)
       .Field("image", &ColorsManager::image)
-      .Field("onColorPicked", &ColorsManager::onColorPicked);
+      .Field("onColorPicked", &ColorsManager::onColorPicked)
+      // A palette with no colour leaves the brush on its first colour for good.
+      .CheckWhole([](const ColorsManager& m, LoadContext& ctx, const std::string& p) {
+        const SceneObject* palette = m.Palette.get();
+        if (!palette) {
+          return ctx.Fail(JsonChild(p, "Palette"),
+                          "the palette is not set, so no colour can ever be picked");
+        }
+        if (palette->GetComponentsInChildren<PaletteCell>(true).empty()) {
+          return ctx.Fail(JsonChild(p, "Palette"),
+                          "the palette \"" + palette->name() +
+                              "\" has no colour (no PaletteCell on it or below it)");
+        }
+        return true;
+      });
 }
 
 void ColorsManager::Awake() {

@@ -177,6 +177,15 @@ void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
     Log::Error("ModelPaintManager \"{0}\": {1} is not set (InitParts)", name(),
                paintSDFGenShader ? "texPaintShader" : "paintSDFGenShader");
   }
+  size_t unpaintable = 0;
+  for (const PaintablePart* part : parts)
+    if (!part->paintSDFBuffer()) ++unpaintable;
+  if (unpaintable > 0) {
+    Log::Error(
+        "ModelPaintManager \"{0}\": {1} of the {2} parts have no paint buffer and cannot be "
+        "painted; Done still ends the stage",
+        name(), unpaintable, parts.size());
+  }
   for (size_t i = 0; i < parts.size(); ++i) {
     PaintablePart* part = parts[i];
     MeshRenderer* renderer = part->GetComponent<MeshRenderer>();
@@ -247,7 +256,8 @@ void ModelPaintManager::ChoosePart() {
   RaycastHit hit;
   if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit)) return;
   PaintablePart* part = hit.collider->GetComponent<PaintablePart>();
-  if (!part) return;
+  // A part without its buffer (said when the model was made) cannot be painted.
+  if (!part || !part->paintSDFBuffer()) return;
   auto it = std::find_if(partRefs.begin(), partRefs.end(),
                          [part](const PaintableRef& r) { return r.part.get() == part; });
   if (it == partRefs.end()) return;  // a part of some other model

@@ -21,8 +21,11 @@ void PaintablePart::Describe(TypeBuilder<PaintablePart>& b) {
 void PaintablePart::Awake() {
   const std::optional<RenderTextureDescriptor> format = Settings::GetSDFBufferSettings();
   if (!format) {
-    Log::Error("PaintablePart \"{}\": no paint buffer format, so the part cannot be painted",
-               name());
+    // A published record without a usable template has said so once for every part.
+    if (!Settings::self.lock()) {
+      Log::Error("PaintablePart \"{}\": no paint buffer format, so the part cannot be painted",
+                 name());
+    }
     return;
   }
   MeshRenderer* renderer = GetComponent<MeshRenderer>();
@@ -34,7 +37,9 @@ void PaintablePart::Awake() {
   buffer->wrapMode = TextureWrapMode::Clamp;
   // Storage now, so the first painting frame does not pay for it. Without a device (tools,
   // behaviour tests) the storage is made when a device first draws with the buffer.
-  if (RenderDevice::Current()) buffer->Create();
+  // A device that cannot make it has said why; the part then stays unpainted, like a part
+  // without a format.
+  if (RenderDevice::Current() && !buffer->Create()) return;
   paintSDFBuffer_ = buffer;
 
   if (!renderer) {

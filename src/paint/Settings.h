@@ -5,6 +5,7 @@
 // made; everything that makes paint buffers reads the published one.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/data/RecordRef.h"
 #include "engine/render/RenderTexture.h"
@@ -21,11 +22,21 @@ struct Settings {
 
   static void Describe(TypeBuilder<Settings>& b);
 
+  // What keeps this record from being used as painting needs it: "/fields/...: why" (the path
+  // inside the record's file), empty when nothing does. The editing tool refuses the file with
+  // it (OnValidate); play says it once, with the file, and paints nothing.
+  std::string Problem() const;
+  void OnValidate();
+
   // Makes record the published one.
   static void Init(const RecordRef<Settings>& record) { self = record; }
   // A copy of the published template's descriptor; empty (with a logged error) when no record
-  // is published or the published one has no template.
+  // is published or the published one has no template (said once per record, not per part).
   static std::optional<RenderTextureDescriptor> GetSDFBufferSettings();
+
+ private:
+  // The published record whose problem has been said.
+  static std::weak_ptr<const Settings> reported_;
 };
 
 }  // namespace tf

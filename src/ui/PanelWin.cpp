@@ -38,7 +38,12 @@ void PanelWin::Describe(TypeBuilder<PanelWin>& b) {
   b.Field("replay", &PanelWin::replay)
       .Field("done", &PanelWin::done)
       .Field("stars", &PanelWin::stars)
-      .Field("bgVFX", &PanelWin::bgVFX);
+      .Field("bgVFX", &PanelWin::bgVFX)
+      // The panel's Done waits on its stars filling.
+      .CheckWhole([](const PanelWin& w, LoadContext& ctx, const std::string& p) {
+        if (w.stars) return true;
+        return ctx.Fail(JsonChild(p, "stars"), "the win panel's row of stars is not set");
+      });
 }
 
 void PanelWin::Awake() {

@@ -22,7 +22,16 @@ constexpr float kSweepSpeed = 3.0f;
 void StarsManager::Describe(TypeBuilder<StarsManager>& b) {
   b.Field("lightDist", &StarsManager::lightDist)
       .Field("raysPow", &StarsManager::raysPow)
-      .Field("stars", &StarsManager::stars);
+      .Field("stars", &StarsManager::stars)
+      // The fill walks every star of the row.
+      .CheckWhole([](const StarsManager& m, LoadContext& ctx, const std::string& p) {
+        if (m.stars.empty()) return ctx.Fail(JsonChild(p, "stars"), "the row has no star");
+        for (size_t i = 0; i < m.stars.size(); ++i) {
+          if (!m.stars[i])
+            return ctx.Fail(JsonChild(JsonChild(p, "stars"), i), "the star is not set");
+        }
+        return true;
+      });
 }
 
 int StarsManager::Shown(int count) const {

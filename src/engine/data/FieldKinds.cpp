@@ -74,6 +74,23 @@ bool CheckRange(const Json& j, double lo, double hi, LoadContext& ctx, const std
       ptr, "out of range: expected " + Number(lo) + " to " + Number(hi) + ", got " + j.dump());
 }
 
+bool CheckOneOf(const Json& j, const std::vector<double>& allowed, LoadContext& ctx,
+                const std::string& ptr) {
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!CheckOneOf(j[i], allowed, ctx, JsonChild(ptr, i))) return false;
+    return true;
+  }
+  if (!j.is_number()) return true;
+  const double d = j.get<double>();
+  std::string list;
+  for (double a : allowed) {
+    if (d == a) return true;
+    list += (list.empty() ? "" : ", ") + Number(a);
+  }
+  return ctx.Fail(ptr, "expected one of " + list + ", got " + j.dump());
+}
+
 bool LoadDouble(const Json& j, double& out, LoadContext& ctx, const std::string& ptr) {
   if (!j.is_number()) return ctx.Fail(ptr, Got("a number", j));
   out = j.get<double>();

@@ -328,9 +328,14 @@ bool ReadValues(FileContext& ctx, const PendingObject& po) {
   }
   for (size_t k = 0; k < po.components.size(); ++k) {
     const auto& [c, cj] = po.components[k];
-    if (!cj->contains("fields")) continue;
+    const TypeDesc& desc = c->type().desc;
     const std::string fp = JsonChild(JsonChild(JsonChild(p, "components"), k), "fields");
-    if (!c->type().desc.LoadFields(dynamic_cast<void*>(c), (*cj)["fields"], ctx, fp)) return false;
+    if (!cj->contains("fields")) {
+      // Defaults the type's check may still refuse (a list that must not stay empty).
+      if (desc.check && !desc.check(dynamic_cast<void*>(c), ctx, fp)) return false;
+      continue;
+    }
+    if (!desc.LoadFields(dynamic_cast<void*>(c), (*cj)["fields"], ctx, fp)) return false;
   }
   return true;
 }

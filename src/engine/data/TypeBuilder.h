@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/SceneEvent.h"
 #include "engine/types/DataContext.h"
@@ -68,6 +69,9 @@ std::remove_cvref_t<A> ArgAs(const OpArg& arg) {
 }
 // Refuses a number (or any number in an array) outside [lo, hi], naming the element's path.
 bool CheckRange(const Json& j, double lo, double hi, LoadContext& ctx, const std::string& ptr);
+// Refuses a number (or any number in an array) that is not one of allowed, naming the path.
+bool CheckOneOf(const Json& j, const std::vector<double>& allowed, LoadContext& ctx,
+                const std::string& ptr);
 }  // namespace detail
 
 template <typename T>
@@ -109,6 +113,26 @@ TypeBuilder<T>& TypeBuilder<T>::Check(std::function<std::string(const T&)> check
     if (!load(self, in, ctx, pointer)) return false;
     const std::string wrong = check(*Self(self));
     return wrong.empty() || ctx.Fail(pointer, wrong);
+  };
+  return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::OneOf(std::initializer_list<double> allowed) {
+  FieldDesc& f = desc_.fields.back();
+  f.load = [load = std::move(f.load), values = std::vector<double>(allowed)](
+               void* self, const Json& in, LoadContext& ctx, const std::string& pointer) {
+    return load(self, in, ctx, pointer) && detail::CheckOneOf(in, values, ctx, pointer);
+  };
+  return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::CheckWhole(
+    std::function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn) {
+  desc_.check = [fn = std::move(fn)](const void* self, LoadContext& ctx,
+                                     const std::string& pointer) {
+    return fn(*Self(self), ctx, pointer);
   };
   return *this;
 }

@@ -26,6 +26,8 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
   const bool desktop = config_.api == GraphicsApi::OpenGL33Core;
   colorBufferFloat_ = desktop || HasExtension("GL_EXT_color_buffer_float");
   floatLinear_ = desktop || HasExtension("GL_OES_texture_float_linear");
+  gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  gl_.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize_);
 
   // Vertex inputs a mesh or batch does not supply read these constants.
   gl_.VertexAttrib4f(kAttribNormal, 0.0f, 0.0f, -1.0f, 0.0f);

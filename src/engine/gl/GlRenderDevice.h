@@ -259,6 +259,8 @@ class GlRenderDevice final : public RenderDevice {
   bool checking_ = false;  // inside CheckShader: build failures go to its caller, not the log
   int width_ = 0, height_ = 0;
   bool colorBufferFloat_ = false, floatLinear_ = false, halfFloatTexture_ = true;
+  // The largest texture and renderbuffer sides the context makes (GL ES 3.0 promises 2048).
+  GLint maxTextureSize_ = 2048, maxRenderbufferSize_ = 2048;
   std::vector<std::string> extensions_;
   std::vector<bool> warnedFormats_;
 

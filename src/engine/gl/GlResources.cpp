@@ -157,6 +157,18 @@ DeviceTextureId GlRenderDevice::CreateRenderTexture(const RenderTexture& texture
   if (!ok_) return 0;
   const RenderTextureDescriptor desc = texture.descriptor();
   if (desc.width <= 0 || desc.height <= 0) return 0;
+  // Asking the driver for more than it makes is undefined in places (some abort outright).
+  const int side = std::min(maxTextureSize_, maxRenderbufferSize_);
+  if (desc.width > side || desc.height > side) {
+    Log::Error(
+        "GL device: render texture {} ({}x{}) cannot be made: this device makes sides up "
+        "to {}",
+        texture.name, desc.width, desc.height, side);
+    return 0;
+  }
+  // Errors left by earlier calls are not this texture's.
+  for (int i = 0; i < 8 && gl_.GetError() != GL_NO_ERROR; ++i) {
+  }
   const GLuint previousFbo = state_.fbo;
   Tex tex;
   tex.render = true;
@@ -173,7 +185,8 @@ DeviceTextureId GlRenderDevice::CreateRenderTexture(const RenderTexture& texture
     gl_.BindFramebuffer(GL_FRAMEBUFFER, tex.fbo);
     state_.fbo = tex.fbo;
     gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex.texture, 0);
-    return gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return gl_.GetError() == GL_NO_ERROR &&
+           gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
   bool complete = allocate();
   if (!complete && tex.format.internalFormat != GL_RGBA8) {
@@ -193,9 +206,12 @@ DeviceTextureId GlRenderDevice::CreateRenderTexture(const RenderTexture& texture
         GL_FRAMEBUFFER,
         depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
         GL_RENDERBUFFER, tex.depth);
-    complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    complete = gl_.GetError() == GL_NO_ERROR &&
+               gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   if (!complete) {
+    // Out of memory, or a framebuffer the driver will not complete: one line, and the caller
+    // goes on without the texture.
     Log::Error("GL device: render texture {} ({}x{}) cannot be made", texture.name, tex.width,
                tex.height);
     FreeTex(tex);

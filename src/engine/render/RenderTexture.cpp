@@ -25,6 +25,7 @@ bool RenderTexture::Create() {
     Log::Error("RenderTexture {}: cannot create a {}x{} texture", name, desc_.width, desc_.height);
     return false;
   }
+  if (RefusedBy(*device)) return false;  // said once already, when the device refused
   return EnsureStorage(*device) != 0;
 }
 
@@ -33,8 +34,14 @@ void RenderTexture::Release() {
 }
 
 DeviceTextureId RenderTexture::CreateStorage(RenderDevice& device) {
-  if (desc_.width <= 0 || desc_.height <= 0) return 0;
-  return device.CreateRenderTexture(*this);
+  if (desc_.width <= 0 || desc_.height <= 0 || RefusedBy(device)) return 0;
+  const DeviceTextureId id = device.CreateRenderTexture(*this);
+  if (!id) refusedBy_ = device.handle();
+  return id;
+}
+
+bool RenderTexture::RefusedBy(const RenderDevice& device) const {
+  return refusedBy_.lock().get() == &device;
 }
 
 const std::shared_ptr<RenderTexture>& RenderTexture::active() {

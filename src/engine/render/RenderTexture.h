@@ -28,8 +28,12 @@ class RenderTexture final : public Texture {
 
   // Makes the storage on the current render device at once. False (with a logged error) when
   // there is no device, the size is not positive or the device refuses. Creating a texture
-  // that already has storage does nothing and returns true.
+  // that already has storage does nothing and returns true. A device that refused the texture
+  // once (logging why) is not asked again: its format never changes, so neither would the
+  // answer, and draws with it go on without it rather than log a line every frame.
   bool Create();
+  // The device refused this texture's storage.
+  bool RefusedBy(const RenderDevice& device) const;
   bool IsCreated() const { return hasDeviceStorage(); }
   // Frees the storage; the texture can be created again (drawing into it does so too).
   void Release();
@@ -45,6 +49,7 @@ class RenderTexture final : public Texture {
 
  private:
   RenderTextureDescriptor desc_;
+  std::weak_ptr<RenderDevice> refusedBy_;  // the device that could not make the storage
 };
 
 }  // namespace tf

@@ -36,11 +36,8 @@ bool FieldKind<std::shared_ptr<RenderTexture>>::Load(const Json& j,
   }
   RenderTextureTemplate t;
   if (!FieldKind<RenderTextureTemplate>::Load(j, t, ctx, p)) return false;
-  const RenderTextureDescriptor& d = t.descriptor;
-  if (d.width <= 0 || d.height <= 0) {
-    return ctx.Fail(JsonChild(p, "descriptor"), "width and height must be positive");
-  }
-  auto texture = std::make_shared<RenderTexture>(d);
+  // The descriptor's own description holds its sizes and format to what a device makes.
+  auto texture = std::make_shared<RenderTexture>(t.descriptor);
   texture->name = t.name;
   texture->filterMode = t.filterMode;
   texture->wrapMode = t.wrapMode;

@@ -177,4 +177,12 @@ struct RenderTextureDescriptor {
 // Bytes per pixel of the colour surface (0 for depth-only formats).
 int BytesPerPixel(RenderTextureFormat format);
 
+// The limits scene data is held to: a side of 1 to kMaxRenderTextureSide texels (a 4096 x 4096
+// half-float buffer is already 128 MB), at most one mip level per halving of that side.
+inline constexpr int kMaxRenderTextureSide = 4096;
+inline constexpr int kMaxRenderTextureMips = 13;
+// Whether a render device of ours can draw into format and sample it as colour: the depth and
+// integer formats it cannot are refused in scene data rather than silently swapped.
+bool IsRenderableColorFormat(RenderTextureFormat format);
+
 }  // namespace tf

@@ -19,7 +19,7 @@ bool TypeDesc::LoadFields(void* self, const Json& in, LoadContext& ctx,
     if (!f->load) return ctx.Fail(p, "this field cannot be set from scene data");
     if (!f->load(self, it.value(), ctx, p)) return false;
   }
-  return true;
+  return !check || check(self, ctx, pointer);
 }
 
 Json TypeDesc::SaveFields(const void* self, SaveContext& ctx) const {

@@ -15,6 +15,7 @@
 // member's type means in scene data is set by FieldKind<M> (engine/data/FieldKinds.h). This
 // header stays light (no JSON, no field kinds) because every component header includes it.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +58,10 @@ struct TypeDesc {
   std::string name;
   std::vector<FieldDesc> fields;
   std::vector<OpDesc> ops;
+  // Checks a loaded value as a whole, once every field the file gives is read (references of
+  // the file resolved, the templates it names loaded); false (with the failure on ctx, at the
+  // path of the offending field under pointer) refuses the file. Empty for most types.
+  std::function<bool(const void* self, LoadContext& ctx, const std::string& pointer)> check;
 
   void CopyFields(const void* src, void* dst, const CopyContext& ctx) const {
     for (const FieldDesc& f : fields)
@@ -72,7 +77,8 @@ struct TypeDesc {
       if (o.name == n) return &o;
     return nullptr;
   }
-  // Reads a {"field": value} object; fields it does not list keep their values.
+  // Reads a {"field": value} object; fields it does not list keep their values. The type's
+  // check runs on the result.
   bool LoadFields(void* self, const Json& in, LoadContext& ctx, const std::string& pointer) const;
   Json SaveFields(const void* self, SaveContext& ctx) const;
   // The same {"field": value} object written into out.
@@ -102,6 +108,15 @@ class TypeBuilder {
   // Limits the field just described to numbers from lo to hi (each element of a vector or
   // array field); scene data outside is refused at load with the field's path.
   TypeBuilder& Range(double lo, double hi);
+  // Limits the field just described to the numbers listed (each element of an array field).
+  TypeBuilder& OneOf(std::initializer_list<double> allowed);
+
+  // Checks the loaded value as a whole (TypeDesc::check), whichever fields the file gives:
+  // fn(self, ctx, pointer) reports a fault with ctx.Fail(JsonChild(pointer, "field"), "...")
+  // and returns false. For what one field cannot say alone, or says by being left out: an
+  // entry that must be set, a list that must not be empty, a value the other fields rule out.
+  TypeBuilder& CheckWhole(
+      std::function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn);
 
   // Refuses at load a value of the field just described that check finds wrong: check reads
   // the instance once the field is loaded and returns what is wrong with it (the field's path

@@ -62,7 +62,7 @@ TEST(RenderTextureField, WhatCannotBeATextureIsRefusedWithItsPlace) {
   const Case cases[] = {
       {R"("textures/buffer.png")", "settings.json: /b: expected a render texture object"},
       {R"({"descriptor": {"width": 0}})",
-       "settings.json: /b/descriptor: width and height must be positive"},
+       "settings.json: /b/descriptor/width: out of range: expected 1 to 4096, got 0"},
       {R"({"descriptor": {"colorFormat": "RGBA9"}})", "settings.json: /b/descriptor/colorFormat"},
       {R"({"wrapMode": "Around"})", "settings.json: /b/wrapMode"},
       {R"({"size": 3})", "settings.json: /b/size: unknown field"},
