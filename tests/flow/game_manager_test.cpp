@@ -6,6 +6,7 @@
 // camera switches; end of play; social SDK and game time; editing tool.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -522,6 +523,73 @@ TEST_F(FlowTest, PlayCanBeginAtAnyLevelAndEndsAfterTheLast) {
   EXPECT_EQ(shelfVC->Priority, 0);
   EXPECT_EQ(game->currentLvl, last);  // the last level's values stay
   EXPECT_EQ(blueprint->mainTexture(), last->blueprint);
+}
+
+// A level that could never be played to its end is said, one line per fault as the editing
+// tool says it, and skipped: the next level starts instead of the flow waiting for good.
+// The flow's own errors, without those of the fixture's bare painting manager (no shaders, no
+// palette, no effect).
+std::vector<std::string> FlowErrors(const LogCapture& log) {
+  std::vector<std::string> out;
+  for (const std::string& line : log.Texts(LogLevel::Error))
+    if (!line.starts_with("ModelPaintManager")) out.push_back(line);
+  return out;
+}
+
+TEST(FlowSkips, ALevelThatCouldNeverEndIsSaidAndSkipped) {
+  struct Case {
+    const char* what;
+    std::function<void(LevelData&, const FlowWorld&)> edit;
+    std::string error;
+  };
+  const std::string skipped = "; level 1 is skipped";
+  const Case cases[] = {
+      {"a null frame", [](LevelData& l, const FlowWorld&) { l.frames = {TemplateRef{}}; },
+       "level record: /fields/frames/0: the frame is null" + skipped},
+      {"a template that is no frame",
+       [](LevelData& l, const FlowWorld& w) { l.frames = {TemplateRef{w.toyTemplate}}; },
+       "level record: /fields/frames/0: object \"Toy\" is not a frame template (no "
+       "ToyPartsFrame)" +
+           skipped},
+      {"no frame in a level that unpacks", [](LevelData& l, const FlowWorld&) { l.frames.clear(); },
+       "level record: /fields/frames: the level unpacks but lists no frame" + skipped},
+      {"no paintable model", [](LevelData& l, const FlowWorld&) { l.paintable = TemplateRef{}; },
+       "level record: /fields/paintable: the level paints but its paintable model is null" +
+           skipped},
+      {"no parts layout", [](LevelData& l, const FlowWorld&) { l.partsAssembly = nullptr; },
+       "level record: /fields/partsAssembly: the level assembles but its parts layout is null" +
+           skipped},
+      {"a stage bit that names no stage",
+       [](LevelData& l, const FlowWorld&) { l.stages = static_cast<Stage>(7 | 8); },
+       "level record: /fields/stages: 15 sets the bit 8, which names no stage (Unpack 1, "
+       "Assemble 2, Paint 4)" +
+           skipped},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlowWorld world;
+    auto bad = world.MakeLevel(7);
+    c.edit(*bad, world);
+    auto next = world.MakeLevel(4);
+    LogCapture log;
+    world.MakeGame({bad, next});
+    world.engine.Step();
+    EXPECT_EQ(FlowErrors(log), std::vector<std::string>{c.error});
+    EXPECT_EQ(world.game->lvlIdx, 1);
+    EXPECT_EQ(world.game->currentLvl, next);
+    EXPECT_TRUE(world.Painting()) << "the next level's painting began";
+  }
+}
+
+TEST_F(FlowTest, ANullLevelEntryIsSaidAndSkipped) {
+  auto next = MakeLevel(4);
+  LogCapture log;
+  MakeGame({nullptr, next});
+  engine.Step();
+  EXPECT_EQ(FlowErrors(log),
+            std::vector<std::string>{"Level 1 has no level record; it is skipped"});
+  EXPECT_EQ(game->currentLvl, next);
+  EXPECT_TRUE(Painting());
 }
 
 // --- Social SDK and game time ---

@@ -302,6 +302,46 @@ TEST_F(PaintingManagerTest, RestartThrowsTheModelAwayAndLeavesOperationsWithoutE
   EXPECT_EQ(completions, 1);
 }
 
+// A settings record without a paint-buffer template is said once, not once per part; the toy
+// still comes in and turns, no part can be chosen to paint, and Done still ends the stage.
+TEST(PaintingWithoutBuffers, TheMissingTemplateIsSaidOnceAndDoneStillEndsTheStage) {
+  Engine engine(EngineConfig{.fixedFrameDelta = kDelta});
+  AttachInput(engine);
+  AttachPhysics(engine);
+  AttachUi(engine);
+  AttachCameraServices(engine);
+  LogCapture log;
+  PaintManagerStage stage(engine, "paint/settings_null.json");
+  ASSERT_EQ(stage.error, "");
+  ModelPaintManager* manager = stage.manager;
+  manager->Initialize(stage.level);
+  engine.Run(10);
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            (std::vector<std::string>{
+                "paint/settings_null.json: /fields/paintSDFBufferPrefab: the paint-buffer "
+                "template is null, so no part can ever be painted",
+                "ModelPaintManager \"" + manager->name() +
+                    "\": 2 of the 2 parts have no paint buffer and cannot be painted; Done still "
+                    "ends the stage"}));
+  ASSERT_TRUE(manager->GetModel());
+  // A press on part B, clear of the drag sphere, chooses nothing and logs nothing.
+  const Vec2 onB = stage.ScreenOf(*stage.Part(1), {0.5f, 0.5f});
+  InputSystem& input = InputSystem::Of(engine);
+  input.Feed({K::Move, PointerEvent::Source::Mouse, 0, onB});
+  input.Feed({K::Down, PointerEvent::Source::Mouse, 0, onB});
+  engine.Run(3);
+  input.Feed({K::Up, PointerEvent::Source::Mouse, 0, onB});
+  engine.Step();
+  EXPECT_EQ(manager->currentPartId, -1);
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+  int completions = 0;
+  manager->onComplete.AddListener([&] { ++completions; });
+  ModelPaintManager::Complete();
+  engine.Run(40);
+  ModelPaintManager::Done();
+  EXPECT_EQ(completions, 1);
+}
+
 // --- The finish ---
 
 TEST_F(PaintingManagerTest, CompleteFliesTheModelAndCameraToTheirDonePosesThenSpinsUntilDone) {

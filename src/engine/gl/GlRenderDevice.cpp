@@ -184,8 +184,11 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
     Tex* tex = Resolve(*target);
     if (tex && tex->render) KeepFrameStartCopy(*tex);
     if (!tex || !tex->render) {
-      Log::Error("GL device: render texture {} has no storage; drawing to the screen",
-                 target->name);
+      // A texture this device refused was said once, when it was refused.
+      if (!target->RefusedBy(*this)) {
+        Log::Error("GL device: render texture {} has no storage; drawing to the screen",
+                   target->name);
+      }
       target_ = nullptr;
     } else {
       BindFramebuffer(tex->fbo);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/RenderLists.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tf {
@@ -48,6 +49,9 @@ void SceneRenderer::RenderFrame() {
 
 void SceneRenderer::RenderView(const struct RenderView& view) {
   device_.SetRenderTarget(view.target.get());
+  // A camera whose target the device could not make (said once, when it refused) draws
+  // nothing rather than over the screen.
+  if (view.target && view.target->RefusedBy(device_)) return;
   device_.SetCamera(view.camera);
   if (view.clearColor || view.clearDepth)
     device_.Clear(view.clearDepth, view.clearColor, view.background);

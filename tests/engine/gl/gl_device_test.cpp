@@ -555,6 +555,29 @@ TEST_F(GlDevice, RenderTextureFormatsKeepTheirChannels) {
   }
 }
 
+// A render texture made in code that the device cannot make (a side past what it makes, or
+// memory it has not got) is one error line, not a line per frame, and the frame goes on
+// without it: the screen still shows the scene, with the texture's card drawn blank.
+TEST_F(GlDevice, ARenderTextureTheDeviceCannotMakeIsSaidOnceAndTheFrameGoesOnWithoutIt) {
+  auto target = std::make_shared<RenderTexture>(1, 65536, 0, RenderTextureFormat::ARGBHalf);
+  target->name = "Too tall";
+  auto paint = Material::Create(Shader::Load("shaders/unlit.json"));
+  AddTargetView(target, paint);
+  LogCapture log;
+  EXPECT_FALSE(target->Create());
+  engine_->Run(30);
+  EXPECT_FALSE(target->Create()) << "asked once, refused for good";
+  EXPECT_FALSE(target->IsCreated());
+  const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << errors.back();
+  EXPECT_TRUE(
+      errors[0].starts_with("GL device: render texture Too tall (1x65536) cannot be made: "
+                            "this device makes sides up to "))
+      << errors[0];
+  // The screen around the card is the main camera's background, drawn every frame.
+  EXPECT_TRUE(Near(ReadScreen(2, 2), ToPixel(kBackground), 2)) << Str(ReadScreen(2, 2));
+}
+
 TEST_F(GlDevice, EditedMeshIsUploadedAgain) {
   AddMainCamera();
   auto mesh = Primitives::MakeQuad();

@@ -54,6 +54,19 @@ TEST(RenderTextureField, TemplateKeepsEveryFormatFieldAndSavesBackTheSame) {
   EXPECT_TRUE(FieldToJson<std::shared_ptr<RenderTexture>>(nullptr, save).is_null());
 }
 
+TEST(RenderTextureField, TheLimitsThemselvesAreAccepted) {
+  LoadContext ctx("settings.json");
+  std::shared_ptr<RenderTexture> t;
+  ASSERT_TRUE(Field::Load(Json::parse(R"({"descriptor": {"width": 4096, "height": 1,
+      "msaaSamples": 8, "mipCount": 13, "depthBufferBits": 24, "colorFormat": "RHalf"}})"),
+                          t, ctx, "/b"))
+      << ctx.error();
+  EXPECT_EQ(t->width(), 4096);
+  EXPECT_EQ(t->height(), 1);
+  EXPECT_EQ(t->descriptor().msaaSamples, 8);
+  EXPECT_EQ(t->descriptor().mipCount, 13);
+}
+
 TEST(RenderTextureField, WhatCannotBeATextureIsRefusedWithItsPlace) {
   struct Case {
     const char* json;
@@ -64,6 +77,33 @@ TEST(RenderTextureField, WhatCannotBeATextureIsRefusedWithItsPlace) {
       {R"({"descriptor": {"width": 0}})",
        "settings.json: /b/descriptor/width: out of range: expected 1 to 4096, got 0"},
       {R"({"descriptor": {"colorFormat": "RGBA9"}})", "settings.json: /b/descriptor/colorFormat"},
+      // Every number that sizes the texture is held to what a device makes.
+      {R"({"descriptor": {"width": 100000000}})",
+       "settings.json: /b/descriptor/width: out of range: expected 1 to 4096, got 100000000"},
+      {R"({"descriptor": {"width": 8192, "height": 8192}})",
+       "settings.json: /b/descriptor/width: out of range: expected 1 to 4096, got 8192"},
+      {R"({"descriptor": {"width": 1, "height": 65536}})",
+       "settings.json: /b/descriptor/height: out of range: expected 1 to 4096, got 65536"},
+      {R"({"descriptor": {"height": -4}})",
+       "settings.json: /b/descriptor/height: out of range: expected 1 to 4096, got -4"},
+      {R"({"descriptor": {"msaaSamples": 0}})",
+       "settings.json: /b/descriptor/msaaSamples: expected one of 1, 2, 4, 8, got 0"},
+      {R"({"descriptor": {"msaaSamples": 3}})",
+       "settings.json: /b/descriptor/msaaSamples: expected one of 1, 2, 4, 8, got 3"},
+      {R"({"descriptor": {"mipCount": -3}})",
+       "settings.json: /b/descriptor/mipCount: out of range: expected 1 to 13, got -3"},
+      {R"({"descriptor": {"mipCount": 0}})",
+       "settings.json: /b/descriptor/mipCount: out of range: expected 1 to 13, got 0"},
+      {R"({"descriptor": {"depthBufferBits": 8}})",
+       "settings.json: /b/descriptor/depthBufferBits: expected one of 0, 16, 24, 32, got 8"},
+      {R"({"descriptor": {"volumeDepth": 0}})",
+       "settings.json: /b/descriptor/volumeDepth: out of range: expected 1 to 4096, got 0"},
+      {R"({"descriptor": {"colorFormat": "Depth"}})",
+       "settings.json: /b/descriptor/colorFormat: Depth is a depth or integer format the render "
+       "device cannot draw colour into (use ARGB32, ARGBHalf or another colour format)"},
+      {R"({"descriptor": {"colorFormat": "RInt"}})",
+       "settings.json: /b/descriptor/colorFormat: RInt is a depth or integer format the render "
+       "device cannot draw colour into (use ARGB32, ARGBHalf or another colour format)"},
       {R"({"wrapMode": "Around"})", "settings.json: /b/wrapMode"},
       {R"({"size": 3})", "settings.json: /b/size: unknown field"},
   };
