@@ -106,7 +106,12 @@ void GameManager::OnValidate() {
   if (!assemblyManager) assemblyManager = scene().FindObjectOfType<AssemblyManager>(true);
   if (!toyPack) toyPack = scene().FindObjectOfType<ToyPack>(true);
   if (!toyShop) toyShop = scene().FindObjectOfType<ToyShop>(true);
-  // The levels this scene plays, checked as play will use them (the tool names each fault).
+  // The records this scene plays with, checked as play will use them (the tool names each
+  // fault, with the record's file).
+  if (settings) {
+    if (const std::string problem = settings->Problem(); !problem.empty())
+      Log::Error("{}: {}", RecordPathOf(settings.get()), problem);
+  }
   for (const RecordRef<LevelData>& level : levels) {
     if (!level) continue;
     for (const std::string& problem : LevelProblems(*level))

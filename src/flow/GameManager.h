@@ -8,6 +8,9 @@
 // Sections: fields (scene data, then run-time state); operations; frame hooks; the camera
 // switch; the completion handlers.
 //
+// A level whose record could never be played to its end (LevelCheck.h) is said when its turn
+// comes, one error line per fault naming the record's file and the JSON path, and skipped.
+//
 // The camera switch: the stage camera is raised 5 above the camera on show. With a live-camera
 // notifier on the camera the stage starts at once, or once the extension registered on the
 // notifier (such as RotateTo) reports completion; without one the switch waits until the
@@ -103,7 +106,8 @@ class GameManager : public Component {
   void Awake() override;
   void Start() override;
   // Editing tool: fills an empty assemblyManager, toyPack and toyShop with the first of its
-  // kind in the scene (inactive objects included).
+  // kind in the scene (inactive objects included), and reports as errors what keeps its
+  // settings record or a level it lists from being played (LevelCheck.h), each with its file.
   void OnValidate() override;
 
  private:

@@ -200,9 +200,14 @@ TEST_F(EditRecordsTest, WhatPlayCouldNotUseIsRefusedWithTheFileAndThePath) {
     o["components"] = kept;
   }
   Write("templates/toys/duck_headless.json", duck.dump(2));
+  Write("settings/no_template.json",
+        R"({"type": "Settings", "fields": {"paintSDFBufferPrefab": null}})");
 
   const Json settings = Json::parse(Read(root / "settings/paint_settings.json"));
   const Json level = Json::parse(Read(root / "levels/level1_robot.json"));
+  Json frameless = level;
+  frameless["fields"]["frames"] = Json::array();
+  Write("levels/frameless.json", frameless.dump(2));
   const Json game = Json::parse(Read(root / "scenes/game.json"));
   const std::string prefab = "/fields/paintSDFBufferPrefab";
   struct Case {
@@ -270,6 +275,18 @@ TEST_F(EditRecordsTest, WhatPlayCouldNotUseIsRefusedWithTheFileAndThePath) {
        [](Json& d) { ComponentFields(d, "game", "GameManager")["levels"][1] = nullptr; },
        FieldsOf(game, "game", "GameManager") + "/levels/1: the level entry is null (name a "
                                                "level record)"},
+      {"a scene whose settings have no paint-buffer template", game, "scenes/bad.json",
+       [](Json& d) {
+         ComponentFields(d, "game", "GameManager")["settings"]["record"] =
+             "settings/no_template.json";
+       },
+       "settings/no_template.json: " + prefab +
+           ": the paint-buffer template is null, so no part can ever be painted"},
+      {"a scene that lists a level play could not finish", game, "scenes/bad.json",
+       [](Json& d) {
+         ComponentFields(d, "game", "GameManager")["levels"][0]["record"] = "levels/frameless.json";
+       },
+       "levels/frameless.json: /fields/frames: the level unpacks but lists no frame"},
       {"a win panel whose stars are null", game, "scenes/bad.json",
        [](Json& d) { ComponentFields(d, "winpanel", "PanelWin")["stars"] = nullptr; },
        FieldsOf(game, "winpanel", "PanelWin") + "/stars: the win panel's row of stars is not set"},

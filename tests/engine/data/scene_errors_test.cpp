@@ -12,6 +12,7 @@
 #include "engine/data/TemplateRef.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/RenderTextureData.h"
 #include "engine/scene/Layers.h"
 
 namespace tf {
@@ -25,6 +26,21 @@ struct ErrTarget : Component {
   }
 };
 struct ErrOther : Component {};
+
+// A row of targets that must hold at least one, every one set: the type's own check, which runs
+// whether or not the file gives the component any fields.
+struct ErrRow : Component {
+  std::vector<Ref<ErrTarget>> row;
+  static void Describe(TypeBuilder<ErrRow>& b) {
+    b.Field("row", &ErrRow::row)
+        .CheckWhole([](const ErrRow& r, LoadContext& ctx, const std::string& p) {
+          if (r.row.empty()) return ctx.Fail(JsonChild(p, "row"), "the row is empty");
+          for (size_t i = 0; i < r.row.size(); ++i)
+            if (!r.row[i]) return ctx.Fail(JsonChild(JsonChild(p, "row"), i), "not set");
+          return true;
+        });
+  }
+};
 
 struct ErrNote {};
 
@@ -66,6 +82,8 @@ struct ErrMover : Component {
   ErrMood mood = ErrMood::Calm;
   Flags<ErrStage> stages;
   std::vector<int> counts;
+  std::shared_ptr<RenderTexture> buffer;
+  int samples = 1;
   void Awake() override { ++gAwakes; }
   static void Describe(TypeBuilder<ErrMover>& b) {
     b.Field("speed", &ErrMover::speed)
@@ -79,7 +97,10 @@ struct ErrMover : Component {
         .Field("note", &ErrMover::note)
         .Field("mood", &ErrMover::mood)
         .Field("stages", &ErrMover::stages)
-        .Field("counts", &ErrMover::counts);
+        .Field("counts", &ErrMover::counts)
+        .Field("buffer", &ErrMover::buffer)
+        .Field("samples", &ErrMover::samples)
+        .OneOf({1, 2, 4, 8});
   }
 };
 
@@ -89,6 +110,7 @@ class SceneErrorsTest : public ::testing::Test {
     ComponentRegistry::Get().Register<ErrMover>("ErrMover");
     ComponentRegistry::Get().Register<ErrTarget>("ErrTarget");
     ComponentRegistry::Get().Register<ErrOther>("ErrOther");
+    ComponentRegistry::Get().Register<ErrRow>("ErrRow");
     RecordRegistry::Get().Register<ErrRecord>("ErrRecord");
     AssetLoaders::Get().Register<ErrNote>(
         "note", [](const AssetStore& store, const std::string& path, std::string& error) {
@@ -218,6 +240,23 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
       {WithFields(R"({"counts": [1, 2, "3"]})"),
        "scenes/bad.json: /objects/0/components/0/fields/counts/2: expected a whole number, got a "
        "string"},
+      {WithFields(R"({"samples": 3})"),
+       "scenes/bad.json: /objects/0/components/0/fields/samples: expected one of 1, 2, 4, 8, got "
+       "3"},
+      {WithFields(R"({"buffer": {"descriptor": {"width": 100000000}}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/buffer/descriptor/width: out of range: "
+       "expected 1 to 4096, got 100000000"},
+      {WithFields(R"({"buffer": {"descriptor": {"msaaSamples": 0}}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/buffer/descriptor/msaaSamples: expected "
+       "one of 1, 2, 4, 8, got 0"},
+      {WithFields(R"({"buffer": {"descriptor": {"colorFormat": "Shadowmap"}}})"),
+       "scenes/bad.json: /objects/0/components/0/fields/buffer/descriptor/colorFormat: Shadowmap "
+       "is a depth or integer format the render device cannot draw colour into (use ARGB32, "
+       "ARGBHalf or another colour format)"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "ErrTarget", "id": "a.t"}, {"type": "ErrRow"}]}]})",
+       "scenes/bad.json: /objects/0/components/1/fields/row: the row is empty"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "ErrTarget", "id": "a.t"}, {"type": "ErrRow", "fields": {"row": ["a.t", null]}}]}]})",
+       "scenes/bad.json: /objects/0/components/1/fields/row/1: not set"},
       {R"({"objects": [{"id": "a"}, {"id": "a"}]})",
        "scenes/bad.json: /objects/1/id: duplicate id \"a\""},
       {R"({"objects": [{"id": "a", "components": [{"type": "ErrOther", "id": "a"}]}]})",
