@@ -78,7 +78,13 @@ void CheckPaintable(const LevelData& level, std::vector<std::string>& out) {
       out.push_back("/fields/paintable: the level paints but its paintable model is null");
     return;
   }
-  for (const PaintablePart* part : model->GetComponentsInChildren<PaintablePart>(true)) {
+  const std::vector<PaintablePart*> parts = model->GetComponentsInChildren<PaintablePart>(true);
+  if (parts.empty()) {
+    out.push_back("/fields/paintable: " + TemplateName(*model) +
+                  " has no PaintablePart, so nothing on it can be painted");
+    return;
+  }
+  for (const PaintablePart* part : parts) {
     if (ReportsTextureCoordinates(part->object())) continue;
     out.push_back("/fields/paintable: part \"" + part->name() + "\" of " + TemplateName(*model) +
                   " has no collider that reports texture coordinates (a MeshCollider on a mesh "

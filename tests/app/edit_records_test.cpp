@@ -261,6 +261,10 @@ TEST_F(EditRecordsTest, WhatPlayCouldNotUseIsRefusedWithTheFileAndThePath) {
        "/fields/paintable: part \"Head\" of template \"templates/toys/duck_headless.json\" has no "
        "collider that reports texture coordinates (a MeshCollider on a mesh with UVs), so "
        "painting can never start on it"},
+      {"a paintable model with no paintable part", level, "levels/bad.json",
+       [](Json& d) { d["fields"]["paintable"]["template"] = "templates/pack.json"; },
+       "/fields/paintable: template \"templates/pack.json\" has no PaintablePart, so nothing on "
+       "it can be painted"},
       {"a null parts layout in a level that assembles", level, "levels/bad.json",
        [](Json& d) { d["fields"]["partsAssembly"] = nullptr; },
        "/fields/partsAssembly: the level assembles but its parts layout is null"},

@@ -22,7 +22,11 @@
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/sdk/OfflineSocialSdk.h"
 #include "engine/sdk/Sdk.h"
@@ -30,6 +34,7 @@
 #include "flow/GameManager.h"
 #include "levels/LevelData.h"
 #include "paint/ModelPaintManager.h"
+#include "paint/PaintablePart.h"
 #include "paint/Settings.h"
 #include "shop/ToyShop.h"
 #include "support/GameStatics.h"
@@ -99,6 +104,10 @@ class FlowWorld {
 
     frameTemplate = MakeTemplate("Frame", Vec3{1, 2, 3}, /*isFrame=*/true);
     toyTemplate = MakeTemplate("Toy", Vec3{0, 0, 0}, /*isFrame=*/false);
+    // A toy the brush can reach: a quad with a mesh collider and a paintable part.
+    toyTemplate->AddComponent<MeshFilter>()->mesh = Primitives::Quad();
+    toyTemplate->AddComponent<MeshCollider>();
+    toyTemplate->AddComponent<PaintablePart>();
     standTemplate = MakeTemplate("Stand", Vec3{0, 0, 0}, /*isFrame=*/false);
     pieceTemplate = MakeTemplate("Piece", Vec3{0, 0, 0}, /*isFrame=*/false);
     blueprint = std::make_shared<Material>(nullptr);
@@ -241,7 +250,11 @@ class FlowWorld {
   SceneObject* pieceTemplate = nullptr;
   SceneObject* toyTemplate = nullptr;
   std::shared_ptr<Material> blueprint;
-  std::shared_ptr<const Settings> settingsRecord = std::make_shared<Settings>();
+  std::shared_ptr<const Settings> settingsRecord = [] {
+    auto record = std::make_shared<Settings>();
+    record->paintSDFBufferPrefab = std::make_shared<RenderTexture>(8, 8, 0);
+    return record;
+  }();
   GameManager* game = nullptr;
 
  private:
@@ -527,12 +540,13 @@ TEST_F(FlowTest, PlayCanBeginAtAnyLevelAndEndsAfterTheLast) {
 
 // A level that could never be played to its end is said, one line per fault as the editing
 // tool says it, and skipped: the next level starts instead of the flow waiting for good.
-// The flow's own errors, without those of the fixture's bare painting manager (no shaders, no
-// palette, no effect).
+// The flow's own errors, without those of the fixture's bare painting stage (no shaders for its
+// materials, no palette, no effect).
 std::vector<std::string> FlowErrors(const LogCapture& log) {
   std::vector<std::string> out;
   for (const std::string& line : log.Texts(LogLevel::Error))
-    if (!line.starts_with("ModelPaintManager")) out.push_back(line);
+    if (!line.starts_with("ModelPaintManager") && !line.starts_with("Material:"))
+      out.push_back(line);
   return out;
 }
 
@@ -555,6 +569,11 @@ TEST(FlowSkips, ALevelThatCouldNeverEndIsSaidAndSkipped) {
        "level record: /fields/frames: the level unpacks but lists no frame" + skipped},
       {"no paintable model", [](LevelData& l, const FlowWorld&) { l.paintable = TemplateRef{}; },
        "level record: /fields/paintable: the level paints but its paintable model is null" +
+           skipped},
+      {"a paintable model with no paintable part",
+       [](LevelData& l, const FlowWorld& w) { l.paintable = TemplateRef{w.standTemplate}; },
+       "level record: /fields/paintable: object \"Stand\" has no PaintablePart, so nothing on "
+       "it can be painted" +
            skipped},
       {"no parts layout", [](LevelData& l, const FlowWorld&) { l.partsAssembly = nullptr; },
        "level record: /fields/partsAssembly: the level assembles but its parts layout is null" +
