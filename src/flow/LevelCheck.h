@@ -1,9 +1,10 @@
 #pragma once
 // The faults that keep a level record from being played the way the level flow plays it: a
-// null or missing frame, a template used as a frame that is no parts frame, no paintable model
-// for a level that paints, a paintable model with no paintable part or with a part the brush can
-// never reach (no collider that reports texture coordinates), stage bits that name no stage. Each
-// is "/fields/<path>: why", the path inside the record's file.
+// null or missing frame, a template used as a frame that is no parts frame, no parts layout for
+// a level that assembles, no paintable model for a level that paints, a paintable model with no
+// paintable part or with a part the brush can never reach (no collider that reports texture
+// coordinates), stage bits that name no stage. Each is "/fields/<path>: why", the path inside the
+// record's file.
 //
 // The editing tool refuses a level record with any of them (and names them for the levels a
 // scene's GameManager lists); in play the level flow says the same line, with the record's file,

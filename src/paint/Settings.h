@@ -28,8 +28,11 @@ struct Settings {
   std::string Problem() const;
   void OnValidate();
 
-  // Makes record the published one.
-  static void Init(const RecordRef<Settings>& record) { self = record; }
+  // Makes record the published one (whose fault, if it has one, is then said afresh).
+  static void Init(const RecordRef<Settings>& record) {
+    self = record;
+    reported_.reset();
+  }
   // A copy of the published template's descriptor; empty (with a logged error) when no record
   // is published or the published one has no template (said once per record, not per part).
   static std::optional<RenderTextureDescriptor> GetSDFBufferSettings();
