@@ -67,9 +67,19 @@ void GlRenderDevice::UploadPixels(Tex& tex, const Texture2D& texture) {
 
 DeviceTextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
   if (!ok_) return 0;
+  // Errors left by earlier calls are not this texture's.
+  for (int i = 0; i < 8 && gl_.GetError() != GL_NO_ERROR; ++i) {
+  }
   Tex tex;
   gl_.GenTextures(1, &tex.texture);
   UploadPixels(tex, texture);
+  if (gl_.GetError() != GL_NO_ERROR) {
+    // Out of memory, or a size the driver will not make: one line, and draws sample white.
+    Log::Error("GL device: texture {} ({}x{}) cannot be made", texture.name, texture.width(),
+               texture.height());
+    FreeTex(tex);
+    return 0;
+  }
   return AddTex(tex);
 }
 

@@ -34,14 +34,8 @@ void RenderTexture::Release() {
 }
 
 DeviceTextureId RenderTexture::CreateStorage(RenderDevice& device) {
-  if (desc_.width <= 0 || desc_.height <= 0 || RefusedBy(device)) return 0;
-  const DeviceTextureId id = device.CreateRenderTexture(*this);
-  if (!id) refusedBy_ = device.handle();
-  return id;
-}
-
-bool RenderTexture::RefusedBy(const RenderDevice& device) const {
-  return refusedBy_.lock().get() == &device;
+  if (desc_.width <= 0 || desc_.height <= 0) return 0;
+  return device.CreateRenderTexture(*this);
 }
 
 const std::shared_ptr<RenderTexture>& RenderTexture::active() {

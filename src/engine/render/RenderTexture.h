@@ -32,8 +32,6 @@ class RenderTexture final : public Texture {
   // once (logging why) is not asked again: its format never changes, so neither would the
   // answer, and draws with it go on without it rather than log a line every frame.
   bool Create();
-  // The device refused this texture's storage.
-  bool RefusedBy(const RenderDevice& device) const;
   bool IsCreated() const { return hasDeviceStorage(); }
   // Frees the storage; the texture can be created again (drawing into it does so too).
   void Release();
@@ -49,7 +47,6 @@ class RenderTexture final : public Texture {
 
  private:
   RenderTextureDescriptor desc_;
-  std::weak_ptr<RenderDevice> refusedBy_;  // the device that could not make the storage
 };
 
 }  // namespace tf

@@ -15,9 +15,15 @@ RenderDevice* Texture::storageDevice() const {
 DeviceTextureId Texture::EnsureStorage(RenderDevice& device) {
   if (storageDevice() == &device) return storageId_;
   ReleaseStorage();  // storage on another device is of no use here
+  if (RefusedBy(device)) return 0;
   storageId_ = CreateStorage(device);
   storageDevice_ = storageId_ ? device.handle() : std::weak_ptr<RenderDevice>();
+  if (!storageId_) refusedBy_ = device.handle();
   return storageId_;
+}
+
+bool Texture::RefusedBy(const RenderDevice& device) const {
+  return refusedBy_.lock().get() == &device;
 }
 
 DeviceTextureId Texture::DeviceId(RenderDevice& device) {

@@ -39,6 +39,10 @@ class Texture {
   DeviceTextureId DeviceId(RenderDevice& device);
   // True when the texture has storage on a device that still exists.
   bool hasDeviceStorage() const { return storageDevice() != nullptr; }
+  // The device refused to make this texture's storage (and said why, once). It is not asked
+  // again: a texture's size and format never change, so neither would the answer, and draws
+  // with it go on without it rather than log a line every frame.
+  bool RefusedBy(const RenderDevice& device) const;
 
  protected:
   // Makes the storage on device; 0 when the device refused.
@@ -53,6 +57,7 @@ class Texture {
  private:
   std::weak_ptr<RenderDevice> storageDevice_;
   DeviceTextureId storageId_ = 0;
+  std::weak_ptr<RenderDevice> refusedBy_;  // the device that could not make the storage
 };
 
 }  // namespace tf

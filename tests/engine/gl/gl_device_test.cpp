@@ -555,10 +555,10 @@ TEST_F(GlDevice, RenderTextureFormatsKeepTheirChannels) {
   }
 }
 
-// A render texture made in code that the device cannot make (a side past what it makes, or
+// A texture made in code that the device cannot make (a side past what it makes, or
 // memory it has not got) is one error line, not a line per frame, and the frame goes on
 // without it: the screen still shows the scene, with the texture's card drawn blank.
-TEST_F(GlDevice, ARenderTextureTheDeviceCannotMakeIsSaidOnceAndTheFrameGoesOnWithoutIt) {
+TEST_F(GlDevice, ATextureTheDeviceCannotMakeIsSaidOnceAndTheFrameGoesOnWithoutIt) {
   auto target = std::make_shared<RenderTexture>(1, 65536, 0, RenderTextureFormat::ARGBHalf);
   target->name = "Too tall";
   auto paint = Material::Create(Shader::Load("shaders/unlit.json"));
@@ -576,6 +576,17 @@ TEST_F(GlDevice, ARenderTextureTheDeviceCannotMakeIsSaidOnceAndTheFrameGoesOnWit
       << errors[0];
   // The screen around the card is the main camera's background, drawn every frame.
   EXPECT_TRUE(Near(ReadScreen(2, 2), ToPixel(kBackground), 2)) << Str(ReadScreen(2, 2));
+
+  // A picture wider than the device makes is the same: one line, and the card shows white.
+  log.Clear();
+  auto wide = std::make_shared<Texture2D>(65536, 1);
+  wide->name = "Too wide";
+  paint->SetMainTexture(wide);
+  scene().Find("Card")->GetComponent<MeshRenderer>()->material()->SetMainTexture(wide);
+  engine_->Run(30);
+  EXPECT_EQ(log.Texts(LogLevel::Error),
+            std::vector<std::string>{"GL device: texture Too wide (65536x1) cannot be made"});
+  EXPECT_TRUE(wide->RefusedBy(*device_));
 }
 
 TEST_F(GlDevice, EditedMeshIsUploadedAgain) {
