@@ -51,14 +51,17 @@ void CheckStages(const LevelData& level, std::vector<std::string>& out) {
     const uint32_t b = uint32_t{1} << bit;
     if ((mask & b) && !(kKnownStages & b)) bits += (bits.empty() ? "" : ", ") + std::to_string(b);
   }
-  out.push_back("/fields/stages: " + std::to_string(static_cast<int32_t>(mask)) + " sets the bit" +
-                (bits.find(',') == std::string::npos ? " " : "s ") + bits +
-                ", which names no stage (Unpack 1, Assemble 2, Paint 4)");
+  const bool one = bits.find(',') == std::string::npos;
+  out.push_back("/fields/stages: " + std::to_string(static_cast<int32_t>(mask)) +
+                (one ? " sets the bit " : " sets the bits ") + bits +
+                (one ? ", which names" : ", which name") +
+                " no stage (Unpack 1, Assemble 2, Paint 4)");
 }
 
+// The frames are played only by a level that unpacks.
 void CheckFrames(const LevelData& level, std::vector<std::string>& out) {
-  if (level.Has(Stage::Unpack) && level.frames.empty())
-    out.push_back("/fields/frames: the level unpacks but lists no frame");
+  if (!level.Has(Stage::Unpack)) return;
+  if (level.frames.empty()) out.push_back("/fields/frames: the level unpacks but lists no frame");
   for (size_t i = 0; i < level.frames.size(); ++i) {
     const std::string at = "/fields/frames/" + std::to_string(i);
     const SceneObject* frame = level.frames[i].get();

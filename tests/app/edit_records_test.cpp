@@ -273,7 +273,7 @@ TEST_F(EditRecordsTest, WhatPlayCouldNotUseIsRefusedWithTheFileAndThePath) {
        "/fields/stages: 8 sets the bit 8, which names no stage (Unpack 1, Assemble 2, Paint 4)"},
       {"undefined stage bits beside real ones", level, "levels/bad.json",
        [](Json& d) { d["fields"]["stages"] = 7 + 16 + 64; },
-       "/fields/stages: 87 sets the bits 16, 64, which names no stage (Unpack 1, Assemble 2, "
+       "/fields/stages: 87 sets the bits 16, 64, which name no stage (Unpack 1, Assemble 2, "
        "Paint 4)"},
       {"a null level entry", game, "scenes/bad.json",
        [](Json& d) { ComponentFields(d, "game", "GameManager")["levels"][1] = nullptr; },
