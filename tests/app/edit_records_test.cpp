@@ -193,7 +193,7 @@ TEST_F(EditRecordsTest, WhatPlayCouldNotUseIsRefusedWithTheFileAndThePath) {
   // A duck whose head has no collider: the brush can never land on it.
   Json duck = Json::parse(Read(root / "templates/toys/duck.json"));
   for (Json& o : duck["objects"]) {
-    if (o.value("id", "") != "duck.p1") continue;
+    if (o.value("name", "") != "Head") continue;
     Json kept = Json::array();
     for (const Json& c : o["components"])
       if (c["type"] != "MeshCollider") kept.push_back(c);
