@@ -105,13 +105,23 @@ void AssemblyManager::WarnUnreachable() const {
       todo.push_back(child);
     }
   }
+  // The first few by name; an unresolved layout would otherwise give a line per part.
+  constexpr size_t kNamed = 5;
+  size_t unreached = 0;
   for (size_t k = 0; k + 1 < layout.parts.size(); ++k) {
     const int32_t idx = layout.order[k];
     if (reached[static_cast<size_t>(idx)]) continue;
+    if (unreached++ >= kNamed) continue;
     Log::Warning(
         "AssemblyManager: layout {0}: parts[{1}] can never be attached (no chain of parents "
         "leads to the stand), so group {2} cannot be finished",
         LayoutName(&layout), idx, k / static_cast<size_t>(groupSize));
+  }
+  if (unreached > kNamed) {
+    Log::Warning(
+        "AssemblyManager: layout {0}: {1} more parts can never be attached (no chain of parents "
+        "leads to the stand)",
+        LayoutName(&layout), unreached - kNamed);
   }
 }
 

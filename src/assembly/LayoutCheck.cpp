@@ -10,8 +10,20 @@ namespace tf {
 namespace {
 
 struct Layout {
+  Layout(const ToyPartsAssembly& d, const std::vector<std::string>& n)
+      : data(d), names(n), parents(d.parts.size()) {
+    // Every child list once, so finding what a part attaches onto is a look-up.
+    for (size_t q = 0; q < size(); ++q) {
+      for (int32_t c : data.parts[q].childsId) {
+        if (!Valid(c)) continue;
+        std::vector<size_t>& of = parents[static_cast<size_t>(c)];
+        if (of.empty() || of.back() != q) of.push_back(q);
+      }
+    }
+  }
   const ToyPartsAssembly& data;
   const std::vector<std::string>& names;
+  std::vector<std::vector<size_t>> parents;  // by part: the parts whose child lists hold it
 
   size_t size() const { return data.parts.size(); }
   bool Valid(int32_t i) const { return i >= 0 && static_cast<size_t>(i) < size(); }
@@ -19,16 +31,8 @@ struct Layout {
     if (i < names.size() && !names[i].empty()) return "\"" + names[i] + "\"";
     return "parts[" + std::to_string(i) + "]";
   }
-  // The parts whose child lists hold i: what the stage attaches i onto.
-  std::vector<size_t> ParentsOf(size_t i) const {
-    std::vector<size_t> out;
-    for (size_t q = 0; q < size(); ++q) {
-      const std::vector<int32_t>& kids = data.parts[q].childsId;
-      if (std::find(kids.begin(), kids.end(), static_cast<int32_t>(i)) != kids.end())
-        out.push_back(q);
-    }
-    return out;
-  }
+  // The parts whose child lists hold i, ascending: what the stage attaches i onto.
+  const std::vector<size_t>& ParentsOf(size_t i) const { return parents[i]; }
 };
 
 // The parts joined to the root by some chain of child lists.
@@ -61,11 +65,15 @@ void CheckOrder(const Layout& l, size_t root, std::vector<std::string>& out) {
       wrong.push_back(l.Name(static_cast<size_t>(i)) + " (listed twice)");
     }
   }
+  // The first few parts left out by name, the rest as a count, so the line stays readable.
+  constexpr size_t kNamed = 10;
   std::string missing;
+  size_t left = 0;
   for (size_t i = 0; i < l.size(); ++i) {
     if (i == root || seen[i] > 0) continue;
-    missing += (missing.empty() ? "" : ", ") + l.Name(i);
+    if (left++ < kNamed) missing += (missing.empty() ? "" : ", ") + l.Name(i);
   }
+  if (left > kNamed) missing += " and " + std::to_string(left - kNamed) + " more";
   if (!missing.empty()) out.push_back("the order never offers " + missing);
   for (const std::string& w : wrong)
     out.push_back("the order lists " + w);
@@ -77,7 +85,7 @@ std::vector<std::string> LayoutFinishProblems(const ToyPartsAssembly& layout,
                                               const std::vector<std::string>& names,
                                               int groupSize) {
   std::vector<std::string> out;
-  const Layout l{layout, names};
+  const Layout l(layout, names);
   if (l.size() < 2) {
     out.push_back("a layout needs at least two parts (the stand and one to offer), this one has " +
                   std::to_string(l.size()));
@@ -123,7 +131,7 @@ std::vector<std::string> LayoutFinishProblems(const ToyPartsAssembly& layout,
       const int32_t i = layout.order[k];
       if (!l.Valid(i) || attached[static_cast<size_t>(i)]) continue;
       const auto p = static_cast<size_t>(i);
-      const std::vector<size_t> parents = l.ParentsOf(p);
+      const std::vector<size_t>& parents = l.ParentsOf(p);
       if (parents.empty()) {
         out.push_back(l.Name(p) + " has no parents: only the root " + l.Name(root) +
                       " may have none, so it can never be attached");

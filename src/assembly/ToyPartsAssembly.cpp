@@ -12,6 +12,11 @@
 
 namespace tf {
 
+namespace {
+// The editing tool lists this many problems of one layout, then how many more there are.
+constexpr size_t kMaxLayoutWarnings = 20;
+}  // namespace
+
 void ToyPartsSet::Part::Describe(TypeBuilder<Part>& b) {
   b.Field("prefab", &Part::prefab)
       .Field("position", &Part::position)
@@ -51,11 +56,24 @@ void ToyPartsAssembly::OnValidate() {
   }
   // A step that stopped half-way leaves the graph inconsistent; its error says what to fix.
   if (!ok) return;
+  // Each part's name is the key of the first entry that registers it.
   std::vector<std::string> names(parts.size());
-  for (size_t i = 0; i < parts.size(); ++i)
-    names[i] = PartName(i);
-  for (const std::string& problem : LayoutFinishProblems(*this, names))
-    Log::Warning("The assembly stage can never finish this layout: {0}", problem);
+  std::vector<bool> named(parts.size(), false);
+  for (const Rec& r : recs) {
+    if (r.value < 0 || static_cast<size_t>(r.value) >= parts.size()) continue;
+    const auto i = static_cast<size_t>(r.value);
+    if (named[i]) continue;
+    named[i] = true;
+    names[i] = r.key;
+  }
+  // A layout left unresolved can have a problem per part: the first few say what to fix.
+  const std::vector<std::string> problems = LayoutFinishProblems(*this, names);
+  for (size_t k = 0; k < problems.size() && k < kMaxLayoutWarnings; ++k)
+    Log::Warning("The assembly stage can never finish this layout: {0}", problems[k]);
+  if (problems.size() > kMaxLayoutWarnings) {
+    Log::Warning("The assembly stage can never finish this layout: and {0} more problems",
+                 problems.size() - kMaxLayoutWarnings);
+  }
 }
 
 std::string ToyPartsAssembly::PartName(size_t i) const {
@@ -159,8 +177,15 @@ bool ToyPartsAssembly::UpdateGraph() {
 
   // The index order, with a parent pulled forward to just after its first child.
   std::vector<int32_t> list;
-  auto add = [&list](int32_t i) {
-    if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+  std::vector<bool> listed(static_cast<size_t>(n), false);
+  auto add = [&list, &listed](int32_t i) {
+    if (i >= 0 && static_cast<size_t>(i) < listed.size()) {
+      if (listed[static_cast<size_t>(i)]) return;
+      listed[static_cast<size_t>(i)] = true;
+    } else if (std::find(list.begin(), list.end(), i) != list.end()) {
+      return;  // a registered index past the parts: rare, and the layout check names it
+    }
+    list.push_back(i);
   };
   for (int32_t i = 0; i < n; ++i) {
     add(i);

@@ -279,24 +279,47 @@ bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
     }
     o.parent = it->second;
   }
-  for (const PendingObject& start : objects) {
-    // A chain longer than the number of objects has come back on itself.
-    const PendingObject* at = &start;
+  // Each chain of parents is followed once: a walk stops at an object already cleared, and one
+  // that meets an object of its own walk has found a cycle. The cycle named is the one whose
+  // first object in the file comes first, and it is named from that object.
+  enum : char { kUnseen, kOnWalk, kCleared };
+  std::vector<char> state(objects.size(), kUnseen);
+  std::vector<size_t> walk;
+  size_t cycleStart = objects.size();
+  for (size_t start = 0; start < objects.size(); ++start) {
+    walk.clear();
+    size_t at = start;
+    while (state[at] == kUnseen) {
+      state[at] = kOnWalk;
+      walk.push_back(at);
+      if (objects[at].parent < 0) break;
+      at = static_cast<size_t>(objects[at].parent);
+    }
+    if (state[at] == kOnWalk && objects[at].parent >= 0) {
+      // at is on the cycle: go round it once for its first object in the file.
+      size_t first = at;
+      for (size_t q = static_cast<size_t>(objects[at].parent); q != at;
+           q = static_cast<size_t>(objects[q].parent))
+        first = std::min(first, q);
+      cycleStart = std::min(cycleStart, first);
+    }
+    for (size_t q : walk)
+      state[q] = kCleared;
+  }
+  if (cycleStart < objects.size()) {
+    const PendingObject& start = objects[cycleStart];
     std::string chain = start.object->dataId;
-    for (size_t steps = 0; at->parent >= 0; ++steps) {
+    const PendingObject* at = &start;
+    do {
       at = &objects[static_cast<size_t>(at->parent)];
       chain += " -> " + at->object->dataId;
-      if (at == &start)
-        return ctx.Fail(JsonChild(start.pointer, "parent"), "hierarchy cycle: " + chain);
-      if (steps > objects.size()) break;  // start leads into a loop met from another object
-    }
+    } while (at != &start);
+    return ctx.Fail(JsonChild(start.pointer, "parent"), "hierarchy cycle: " + chain);
   }
-  for (PendingObject& o : objects) {
-    if (o.parent >= 0) {
-      o.object->transform().SetParent(&objects[static_cast<size_t>(o.parent)].object->transform(),
-                                      false);
-    }
-  }
+  std::vector<std::pair<SceneObject*, SceneObject*>> links;
+  for (const PendingObject& o : objects)
+    if (o.parent >= 0) links.emplace_back(o.object, objects[static_cast<size_t>(o.parent)].object);
+  ctx.session.scene.ParentUnactivated(links);
   return true;
 }
 

@@ -141,6 +141,19 @@ SceneObject* Scene::CreateObjectUnactivated(std::string name) {
   return o;
 }
 
+void Scene::ParentUnactivated(const std::vector<std::pair<SceneObject*, SceneObject*>>& links) {
+  if (links.empty()) return;
+  for (const auto& [child, parent] : links)
+    child->transform_.parent_ = &parent->transform_;
+  // Only the children just given a parent have one among the roots.
+  std::erase_if(roots_, [](const Transform* t) { return t->parent_ != nullptr; });
+  for (const auto& [child, parent] : links) {
+    parent->transform_.children_.push_back(&child->transform_);
+    child->transform_.MarkWorldDirty();
+  }
+  ++hierarchyVersion_;
+}
+
 Transform& Scene::templateRoot() {
   if (!templateRoot_) {
     templateRoot_ = NewObject("Templates");
@@ -485,7 +498,7 @@ void Scene::DestroyNow(SceneObject& o) {
 
 void Scene::ReleaseObject(SceneObject& o) {
   // Off the hierarchy first, so nothing walks into the released subtree.
-  std::erase(o.transform_.SiblingList(), &o.transform_);
+  o.transform_.LeaveSiblings();
   o.transform_.parent_ = nullptr;
   ForTree(o, [this](SceneObject& x) {
     for (const auto& c : x.components_) {

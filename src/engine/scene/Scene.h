@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Assert.h"
@@ -58,6 +59,11 @@ class Scene {
   // A root object the scene is not yet told about: no hook runs for it (or anything added to it)
   // until Activate. The scene-data loader builds a whole file this way before anything wakes.
   SceneObject* CreateObjectUnactivated(std::string name);
+  // Puts each child of links, a root made by CreateObjectUnactivated, under its parent, at the
+  // end of the parent's children in the order of links, keeping its local pose. One pass over
+  // the roots for all of them, where SetParent would search the roots once per child. The
+  // links make no cycle and name each child once (the loader has checked).
+  void ParentUnactivated(const std::vector<std::pair<SceneObject*, SceneObject*>>& links);
   // Deep copy of original's tree. References inside the tree point at the copies, others are
   // kept. The copy is named after the original plus "(Clone)" and gets the original's local
   // pose under parent (its world pose when parent is null).

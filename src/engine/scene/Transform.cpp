@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -139,6 +140,12 @@ std::vector<Transform*>& Transform::SiblingList() {
   return parent_ ? parent_->children_ : object().scene().roots_;
 }
 
+void Transform::LeaveSiblings() {
+  std::vector<Transform*>& list = SiblingList();
+  const auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
@@ -155,7 +162,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 worldScale = lossyScale();
   const bool wasActive = object().activeInHierarchy();
 
-  std::erase(SiblingList(), this);
+  LeaveSiblings();
   parent_ = newParent;
   SiblingList().push_back(this);
   ++object().scene().hierarchyVersion_;

@@ -105,6 +105,9 @@ class Transform final : public Component {
   Vec3 LocalPointToParent(Vec3 p) const;
   Vec3 ParentPointToLocal(Vec3 p) const;
   std::vector<Transform*>& SiblingList();
+  // Takes this transform out of its sibling list, searching from the back: objects made last
+  // (a file loaded and then refused, a burst of effects) go first.
+  void LeaveSiblings();
   // The cached world matrix of this transform and all below it is stale. A dirty transform's
   // descendants are always dirty too (a matrix is only computed after its parent's), so the
   // marking stops at a transform already marked.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <set>
+#include <memory>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/ShortestFloat.h"
@@ -51,64 +53,6 @@ std::string JsonChild(const std::string& parent, size_t index) {
 
 namespace {
 
-// Follows the parser's events to know the JSON pointer of every key, and keeps the first key
-// an object repeats.
-class DuplicateKeys {
- public:
-  bool Event(Json::parse_event_t event, const Json& parsed) {
-    using E = Json::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        Enter(event == E::array_start);
-        break;
-      case E::key:
-        if (!frames_.empty()) {
-          Frame& f = frames_.back();
-          f.key = parsed.get<std::string>();
-          if (!f.keys.insert(f.key).second && duplicate_.empty()) duplicate_ = Here(f.key);
-        }
-        break;
-      case E::object_end:
-      case E::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        Advance();
-        break;
-      case E::value:
-        Advance();
-        break;
-    }
-    return true;
-  }
-  const std::string& duplicate() const { return duplicate_; }
-
- private:
-  struct Frame {
-    bool array = false;
-    size_t next = 0;
-    std::set<std::string> keys;
-    std::string key;
-    std::string pointer;
-  };
-  void Enter(bool array) {
-    Frame f;
-    f.array = array;
-    if (!frames_.empty()) {
-      const Frame& parent = frames_.back();
-      f.pointer = parent.array ? JsonChild(parent.pointer, parent.next)
-                               : JsonChild(parent.pointer, parent.key);
-    }
-    frames_.push_back(std::move(f));
-  }
-  void Advance() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
-  }
-  std::string Here(const std::string& key) const { return JsonChild(frames_.back().pointer, key); }
-
-  std::vector<Frame> frames_;
-  std::string duplicate_;
-};
-
 // Line and column (from 1) of byte offset in text.
 std::string Place(std::string_view text, size_t offset) {
   size_t line = 1, column = 1;
@@ -123,43 +67,187 @@ std::string Place(std::string_view text, size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The offset of the first '[' or '{' that opens level limit + 1, outside strings; text's size
+// when none does. Exact for text the parser accepted up to that bracket.
+size_t OpeningPast(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return text.size();
+}
+
+// Builds the document from the parser's events (nlohmann's SAX interface) and refuses, as soon
+// as the parser reaches them, an object that repeats a key and nesting deeper than
+// kMaxJsonDepth, so a hostile file is turned away before it costs memory. A member goes at the
+// back of its object's list of pairs: the ordered object's own insert searches the whole list
+// for the key first, which makes wide objects quadratic. Keys are checked against the ones
+// before them by a scan while an object is small and by a hash set once it is not.
+class DocumentBuilder {
+ public:
+  explicit DocumentBuilder(Json& root) : root_(root) {}
+
+  bool null() { return Put(Json(nullptr)) != nullptr; }
+  bool boolean(bool v) { return Put(Json(v)) != nullptr; }
+  bool number_integer(Json::number_integer_t v) { return Put(Json(v)) != nullptr; }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)) != nullptr; }
+  bool number_float(Json::number_float_t v, const std::string&) { return Put(Json(v)) != nullptr; }
+  bool string(std::string& v) { return Put(Json(v)) != nullptr; }
+  bool binary(Json::binary_t& v) { return Put(Json(std::move(v))) != nullptr; }
+  bool start_object(size_t) { return Open(Json::value_t::object); }
+  bool start_array(size_t) { return Open(Json::value_t::array); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+
+  bool key(std::string& k) {
+    Frame& f = frames_.back();
+    Json::object_t& members = f.value->get_ref<Json::object_t&>();
+    bool repeated = false;
+    if (f.keys) {
+      repeated = !f.keys->insert(k).second;
+    } else {
+      for (const auto& member : members)
+        repeated = repeated || member.first == k;
+      if (!repeated && members.size() + 1 >= kIndexedFrom) {
+        f.keys = std::make_unique<std::unordered_set<std::string>>();
+        for (const auto& member : members)
+          f.keys->insert(member.first);
+        f.keys->insert(k);
+      }
+    }
+    if (repeated) {
+      duplicate_ = JsonChild(Pointer(), k);
+      return false;
+    }
+    members.Container::emplace_back(k, nullptr);
+    member_ = &members.back().second;
+    return true;
+  }
+
+  bool parse_error(size_t position, const std::string& token, const Json::exception& e) {
+    if (e.id == 406) {
+      // A number past what a double holds ("1e400"): the position is just after it.
+      overflowAt_ = position >= token.size() ? position - token.size() : 0;
+      overflowNumber_ = token;
+      return false;
+    }
+    const std::string what = e.what();
+    const size_t close = what.find("] ");
+    error_ = close == std::string::npos ? what : what.substr(close + 2);
+    return false;
+  }
+
+  bool tooDeep() const { return tooDeep_; }
+  const std::string& duplicate() const { return duplicate_; }
+  const std::string& error() const { return error_; }
+  bool overflow() const { return !overflowNumber_.empty(); }
+  size_t overflowAt() const { return overflowAt_; }
+  const std::string& overflowNumber() const { return overflowNumber_; }
+
+ private:
+  static constexpr size_t kIndexedFrom = 16;
+
+  struct Frame {
+    Json* value = nullptr;
+    std::unique_ptr<std::unordered_set<std::string>> keys;
+  };
+
+  // Places a value where the parser is: the document itself, the next element of the open
+  // array, or the member whose key came last.
+  Json* Put(Json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Json& top = *frames_.back().value;
+    if (top.is_array()) {
+      Json::array_t& elements = top.get_ref<Json::array_t&>();
+      elements.push_back(std::move(v));
+      return &elements.back();
+    }
+    *member_ = std::move(v);
+    return member_;
+  }
+  bool Open(Json::value_t kind) {
+    if (frames_.size() >= kMaxJsonDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    Json* value = Put(Json(kind));
+    frames_.push_back(Frame{value, nullptr});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+  // The JSON pointer of the innermost open value.
+  std::string Pointer() const {
+    std::string p;
+    for (size_t i = 1; i < frames_.size(); ++i) {
+      const Json& parent = *frames_[i - 1].value;
+      if (parent.is_array()) {
+        p = JsonChild(p, parent.size() - 1);
+      } else {
+        p = JsonChild(p, parent.get_ref<const Json::object_t&>().back().first);
+      }
+    }
+    return p;
+  }
+
+  Json& root_;
+  std::vector<Frame> frames_;
+  Json* member_ = nullptr;
+  bool tooDeep_ = false;
+  std::string duplicate_;
+  std::string error_;
+  size_t overflowAt_ = 0;
+  std::string overflowNumber_;
+};
+
 }  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& pointer, std::string& error) {
   pointer.clear();
-  DuplicateKeys keys;
+  error.clear();
+  out = Json();
+  DocumentBuilder builder(out);
+  bool ok = false;
   try {
-    out = Json::parse(text.begin(), text.end(),
-                      [&keys](int, Json::parse_event_t event, Json& parsed) {
-                        return keys.Event(event, parsed);
-                      });
-  } catch (const Json::parse_error& e) {
-    const std::string what = e.what();
-    const size_t close = what.find("] ");
-    error = close == std::string::npos ? what : what.substr(close + 2);
-    return false;
-  } catch (const Json::out_of_range& e) {
-    // A number past what a double holds ("1e400"): say so where it stands.
-    const std::string what = e.what();
-    const size_t open = what.find('\'');
-    const size_t end = what.rfind('\'');
-    const std::string number =
-        open != std::string::npos && end > open ? what.substr(open + 1, end - open - 1) : "";
-    const size_t at = number.empty() ? std::string::npos : text.find(number);
-    error = (at == std::string::npos ? std::string("parse error")
-                                     : "parse error at " + Place(text, at)) +
-            ": the number " + number + " is too large";
-    return false;
-  } catch (const Json::exception& e) {
+    ok = Json::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const Json::exception&) {
     error = "cannot be read";
+    out = Json();
     return false;
   }
-  if (!keys.duplicate().empty()) {
-    pointer = keys.duplicate();
+  if (ok) return true;
+  out = Json();
+  if (!builder.duplicate().empty()) {
+    pointer = builder.duplicate();
     error = "duplicate key";
-    return false;
+  } else if (builder.tooDeep()) {
+    error = "parse error at " + Place(text, OpeningPast(text, kMaxJsonDepth)) +
+            ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+  } else if (builder.overflow()) {
+    error = "parse error at " + Place(text, builder.overflowAt()) + ": the number " +
+            builder.overflowNumber() + " is too large";
+  } else {
+    error = builder.error().empty() ? std::string("cannot be read") : builder.error();
   }
-  return true;
+  return false;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The JSON value type scene data uses (keys keep their order, so saved files list fields in the
 // order each type describes them), plus the helpers every field kind shares.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,14 @@
 
 namespace tf {
 
-// Parses a scene-data document. False when the text is not JSON ("parse error at line 3,
+// How many arrays and objects may be open inside one another in a document. Scene data nests a
+// dozen levels at most; the limit keeps a hostile file from costing memory and stack.
+inline constexpr size_t kMaxJsonDepth = 256;
+
+// Parses a data document: scenes, templates, records, materials, shaders, input scripts. False
+// when the text is not JSON or nests deeper than kMaxJsonDepth ("parse error at line 3,
 // column 12: ..." in error, pointer empty) or an object repeats a key (pointer names the
-// repeated key, error says so). Never throws.
+// repeated key, error says so). Time and memory grow linearly with the text. Never throws.
 bool ParseJson(std::string_view text, Json& out, std::string& pointer, std::string& error);
 
 // "a number", "a string", ... for error messages.
