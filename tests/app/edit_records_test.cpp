@@ -121,8 +121,8 @@ TEST_F(EditRecordsTest, AStepThatStopsWithAnErrorFailsTheFileAndLeavesItUnwritte
 
 TEST_F(EditRecordsTest, AFileOfNoKnownKindIsNamedPlainly) {
   struct Case {
-    const char* text;
-    const char* error;  // after "FILE: "
+    std::string text;
+    std::string error;  // after "FILE: "
   };
   const Case cases[] = {
       {R"({"fields": {}})",
@@ -133,6 +133,9 @@ TEST_F(EditRecordsTest, AFileOfNoKnownKindIsNamedPlainly) {
       {R"({"type": "LevelData", "fields": {"money": 1}})", "/fields/money: unknown field"},
       {R"({"type": "LevelData", "extra": 1})", "/extra: unknown key"},
       {"{\"type\": ", "parse error"},
+      {R"({"type": "LevelData", "fields": {}, "fields": {}})", "/fields: duplicate key"},
+      {R"({"type": "LevelData", "fields": {"levels": )" + std::string(300, '['),
+       "parse error at line 1, column 298: nested more than 256 levels deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

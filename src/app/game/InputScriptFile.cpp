@@ -12,6 +12,8 @@ namespace {
 
 // A cover longer than a day of frames at 60 per second is a typing slip.
 constexpr uint64_t kMaxCoverFrames = 60 * 60 * 60 * 24;
+// A pointer position far past any screen is a typing slip (1e300 would become infinity).
+constexpr double kMaxPixel = 100000;
 
 bool Fail(std::string& error, std::string_view file, const std::string& path,
           std::string_view message) {
@@ -37,9 +39,11 @@ bool ParseKind(const std::string& s, PointerEvent::Kind& kind) {
 
 bool ParseInputScript(std::string_view text, std::string_view file, InputScript& script,
                       SdkCoverScript& covers, std::string& error) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) {
-    error = Format("{0}: not valid JSON", file);
+  Json doc;
+  std::string where, why;
+  if (!ParseJson(text, doc, where, why)) {
+    error =
+        where.empty() ? Format("{0}: {1}", file, why) : Format("{0}: {1}: {2}", file, where, why);
     return false;
   }
   if (!doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array())
@@ -71,6 +75,12 @@ bool ParseInputScript(std::string_view text, std::string_view file, InputScript&
       const Json& p = s["at"];
       if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
         return Fail(error, file, JsonChild(at, "at"), "expected [x, y] in pixels");
+      for (size_t k = 0; k < 2; ++k) {
+        const double v = p[k].get<double>();
+        if (!(v >= -kMaxPixel && v <= kMaxPixel))
+          return Fail(error, file, JsonChild(JsonChild(at, "at"), k),
+                      Format("expected a pixel coordinate from {0} to {1}", -kMaxPixel, kMaxPixel));
+      }
       step.position = Vec2{p[0].get<float>(), p[1].get<float>()};
     } else if (s.contains("object") && s["object"].is_string() &&
                !s["object"].get<std::string>().empty()) {

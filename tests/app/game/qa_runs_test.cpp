@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <unistd.h>
 
@@ -44,10 +45,27 @@ TEST(InputScriptFile, ReadsStepsWithPointsObjectsAndDevices) {
 
 TEST(InputScriptFile, RefusesBadStepsNamingTheFileAndPath) {
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   } cases[] = {
-      {"{", "qa.json: not valid JSON"},
+      {"{",
+       "qa.json: parse error at line 1, column 2: syntax error while parsing object key - "
+       "unexpected end of input; expected string literal"},
+      {"{\"steps\": [\n  {\"frame\": 1,\n   \"action\": }]}",
+       "qa.json: parse error at line 3, column 14: syntax error while parsing value - unexpected "
+       "'}'; expected '[', '{', or a literal"},
+      {R"({"steps": [{"frame": 1, "frame": 2, "action": "press", "at": [0, 0]}]})",
+       "qa.json: /steps/0/frame: duplicate key"},
+      {R"({"steps": [], "steps": []})", "qa.json: /steps: duplicate key"},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0, 0]},
+                     {"frame": 2, "action": "move", "at": [1e300, 0]}]})",
+       "qa.json: /steps/1/at/0: expected a pixel coordinate from -100000 to 100000"},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0, -100001]}]})",
+       "qa.json: /steps/0/at/1: expected a pixel coordinate from -100000 to 100000"},
+      {R"({"steps": [{"frame": 1, "action": "press", "at": [0, 1e400]}]})",
+       "qa.json: parse error at line 1, column 54: the number 1e400 is too large"},
+      {"{\"steps\": " + std::string(300, '[') + std::string(300, ']') + "}",
+       "qa.json: parse error at line 1, column 266: nested more than 256 levels deep"},
       {"[]", "qa.json: /steps: expected an array of steps"},
       {R"({"steps": [1]})", "qa.json: /steps/0: expected an object"},
       {R"({"steps": [{"action": "press", "at": [0, 0]}]})",

@@ -135,6 +135,22 @@ std::string WithFields(const std::string& fields) {
          fields + R"(}, {"type": "ErrTarget", "id": "a.t"}, {"type": "ErrOther", "id": "a.o"}]}]})";
 }
 
+std::string Repeat(const std::string& piece, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i)
+    out += piece;
+  return out;
+}
+
+// {"k0": 0, "k1": 1, ...} with n keys, then again (a repeated key) if given.
+std::string WideObject(size_t n, const std::string& again) {
+  std::string out = "{";
+  for (size_t i = 0; i < n; ++i)
+    out += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+  if (!again.empty()) out += ", \"" + again + "\": 0";
+  return out + "}";
+}
+
 TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
   struct Case {
     std::string text;
@@ -300,6 +316,19 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
        "scenes/bad.json: /objects/0/rotation: expected an array of 3 numbers, got 2"},
       {R"({"objects": [{"id": "a", "rotation": {"x": 0, "q": 1}}]})",
        "scenes/bad.json: /objects/0/rotation/q: unknown key (use x, y, z, w)"},
+      // Nesting past the limit is refused where it passes it, before the rest is read.
+      {WithFields(R"({"counts": )" + std::string(300, '[') + std::string(300, ']') + "}"),
+       "scenes/bad.json: parse error at line 1, column 346: nested more than 256 levels deep"},
+      {"{\"objects\": [],\n \"x\": " + Repeat("{\"a\": ", 300) + "1" + std::string(300, '}') + "}",
+       "scenes/bad.json: parse error at line 2, column 1537: nested more than 256 levels deep"},
+      {std::string(100000, '['),
+       "scenes/bad.json: parse error at line 1, column 257: nested more than 256 levels deep"},
+      // A repeated key is found in a wide object and named through arrays and objects.
+      {WithFields(WideObject(40, "k7")),
+       "scenes/bad.json: /objects/0/components/0/fields/k7: duplicate key"},
+      {R"({"objects": [{"id": "a"}, {"id": "b", "components": [{"type": "ErrOther"},
+          {"type": "ErrOther", "fields": {"x": [1, [2, {"y": 1, "y": 2}]]}}]}]})",
+       "scenes/bad.json: /objects/1/components/1/fields/x/1/1/y: duplicate key"},
   };
   SceneObject* existing = scene.CreateObject("Existing");
   const std::string before = SaveSceneText(scene);

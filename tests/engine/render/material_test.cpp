@@ -73,6 +73,9 @@ TEST_F(MaterialTest, ShaderDeclarationsWithMissingSourcesOrWildNumbersAreRefused
        "shaders/x.json: /properties/0/range: the ends are swapped: [1, 0] goes down; expected "
        "[min, max]"},
       {"{" + sources + R"(, "name": "B"})", "shaders/x.json: /name: duplicate key"},
+      {"{" + sources + R"(, "properties": )" + std::string(300, '[') + std::string(300, ']') + "}",
+       "shaders/x.json: not valid JSON: parse error at line 1, column 343: nested more than 256 "
+       "levels deep"},
       {R"({"vertex": "outline.vert"})", "shaders/x.json: /: missing \"name\""},
   };
   for (const Case& c : cases) {
@@ -103,6 +106,11 @@ TEST_F(MaterialTest, MaterialFilesWithWildNumbersOrABrokenShaderAreRefusedNaming
        "/properties/_Color/1: expected a number within float range"},
       {R"({"shader": "shaders/gone.json"})",
        "/shader: shaders/gone.json: /vertex: GLSL file \"shaders/gone.vert\" not found"},
+      {R"({"shader": "shaders/outline.json", "properties": {"_Color": )" + std::string(300, '[') +
+           std::string(300, ']') + "}}",
+       "parse error at line 1, column 315: nested more than 256 levels deep"},
+      {R"({"shader": "shaders/outline.json", "shader": "shaders/outline.json"})",
+       "/shader: duplicate key"},
   };
   int n = 0;
   for (const Case& c : cases) {
