@@ -113,6 +113,10 @@ HandleId FileContext::LoadTemplateFor(LoadContext& reporter, std::string_view re
 
 // --- Reading one file ---
 
+// How many levels of parents and children a file's objects may form. Scenes nest a dozen
+// levels; walks over the hierarchy (waking, saving, world matrices) recurse once per level.
+constexpr size_t kMaxHierarchyDepth = 256;
+
 struct PendingObject {
   SceneObject* object;
   const Json* json;
@@ -285,6 +289,7 @@ bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
   enum : char { kUnseen, kOnWalk, kCleared };
   std::vector<char> state(objects.size(), kUnseen);
   std::vector<size_t> walk;
+  std::vector<size_t> depth(objects.size(), 0);  // 0 for a root
   size_t cycleStart = objects.size();
   for (size_t start = 0; start < objects.size(); ++start) {
     walk.clear();
@@ -305,6 +310,11 @@ bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
     }
     for (size_t q : walk)
       state[q] = kCleared;
+    // Depths from the top of the walk down: its top is a root or an object already measured.
+    for (auto q = walk.rbegin(); q != walk.rend(); ++q) {
+      const int parent = objects[*q].parent;
+      depth[*q] = parent < 0 ? 0 : depth[static_cast<size_t>(parent)] + 1;
+    }
   }
   if (cycleStart < objects.size()) {
     const PendingObject& start = objects[cycleStart];
@@ -315,6 +325,13 @@ bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
       chain += " -> " + at->object->dataId;
     } while (at != &start);
     return ctx.Fail(JsonChild(start.pointer, "parent"), "hierarchy cycle: " + chain);
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (depth[i] >= kMaxHierarchyDepth) {
+      return ctx.Fail(JsonChild(objects[i].pointer, "parent"),
+                      "the hierarchy is nested more than " + std::to_string(kMaxHierarchyDepth) +
+                          " levels deep");
+    }
   }
   std::vector<std::pair<SceneObject*, SceneObject*>> links;
   for (const PendingObject& o : objects)
@@ -405,10 +422,14 @@ LoadResult Finish(Session& s, FileContext& ctx, bool ok, std::vector<SceneObject
     // Records read by this load may hold its templates, which go now.
     for (const auto& [type, key] : s.records)
       s.store.ForgetSlot(type, key);
+    // Newest first, all in one go: a refused file of many objects is undone in linear time.
+    std::vector<SceneObject*> undo;
+    undo.reserve(s.made.size());
     for (auto it = s.made.rbegin(); it != s.made.rend(); ++it) {
       if (auto* o = static_cast<SceneObject*>(table.Resolve(*it, HandleTable::Kind::Object)))
-        s.scene.DestroyImmediateUnchecked(o);
+        undo.push_back(o);
     }
+    s.scene.DestroyImmediateUnchecked(undo);
     result.error = ctx.error();
     return result;
   }

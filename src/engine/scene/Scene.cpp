@@ -528,11 +528,18 @@ void Scene::DestroyComponentNow(Component& c) {
 }
 
 void Scene::DestroyImmediateUnchecked(SceneObject* o) {
-  if (!o || !o->handle_) return;
-  // Only this subtree goes: other objects the loader is still building are not live either.
+  DestroyImmediateUnchecked(std::vector<SceneObject*>{o});
+}
+
+void Scene::DestroyImmediateUnchecked(const std::vector<SceneObject*>& list) {
+  // Only these subtrees go: other objects the loader is still building are not live either.
   std::unordered_set<const SceneObject*> released;
-  ForTree(*o, [&](SceneObject& x) { released.insert(&x); });
-  ReleaseObject(*o);
+  for (SceneObject* o : list) {
+    if (!o || !o->handle_) continue;  // released with an ancestor listed before it
+    ForTree(*o, [&](SceneObject& x) { released.insert(&x); });
+    ReleaseObject(*o);
+  }
+  if (released.empty()) return;
   std::erase_if(objects_,
                 [&](const std::unique_ptr<SceneObject>& x) { return released.count(x.get()) > 0; });
 }

@@ -76,8 +76,11 @@ class Scene {
   // --- Destroying: carried out at the end of the frame; until then everything still works ---
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
-  // Destroys now, without hooks; only for the scene-data loader undoing a failed load.
+  // Destroys now, without hooks; only for the scene-data loader undoing a failed load. The list
+  // form takes a whole load's objects at once (one pass over the scene's objects for all of
+  // them); an object listed after an ancestor has already gone with it.
   void DestroyImmediateUnchecked(SceneObject* object);
+  void DestroyImmediateUnchecked(const std::vector<SceneObject*>& objects);
 
   // --- Finding (active objects only, creation order) ---
   SceneObject* Find(std::string_view nameOrPath) const;

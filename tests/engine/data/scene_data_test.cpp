@@ -225,6 +225,52 @@ TEST_F(SceneDataTest, HierarchyFollowsFileOrderAndFlagsAreKept) {
   EXPECT_EQ(receiver->awakes, 0) << "an inactive object is never created";
 }
 
+TEST_F(SceneDataTest, ChildrenListedBeforeOrAmongTheirParentsKeepFileOrderAndTheirPoses) {
+  SceneObject* existing = scene.CreateObject("Existing");
+  const LoadResult r = LoadSceneText(scene, store, R"({"objects": [
+      {"id": "c1", "parent": "b", "position": [0, 0, 1]},
+      {"id": "a", "position": [10, 0, 0]},
+      {"id": "c2", "parent": "b", "position": [0, 0, 2]},
+      {"id": "b", "parent": "a", "position": [0, 5, 0]},
+      {"id": "z"},
+      {"id": "c3", "parent": "a"}]})",
+                                     "scenes/order.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.roots.size(), 2u);
+  EXPECT_EQ(r.roots[0]->name(), "a");
+  EXPECT_EQ(r.roots[1]->name(), "z");
+  std::vector<std::string> roots;
+  for (const Transform* t : scene.roots())
+    roots.push_back(t->object().name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"Existing", "a", "z"}));
+  const Transform& a = r.roots[0]->transform();
+  ASSERT_EQ(a.childCount(), 2);
+  EXPECT_EQ(a.GetChild(0)->object().name(), "b");
+  EXPECT_EQ(a.GetChild(1)->object().name(), "c3");
+  const Transform& b = *a.GetChild(0);
+  ASSERT_EQ(b.childCount(), 2);
+  EXPECT_EQ(b.GetChild(0)->object().name(), "c1");
+  EXPECT_EQ(b.GetChild(1)->object().name(), "c2");
+  EXPECT_EQ(b.GetChild(1)->position(), Vec3(10, 5, 2));
+  EXPECT_EQ(&b.GetChild(1)->parent()->object(), &b.object());
+  scene.Destroy(existing);
+}
+
+TEST_F(SceneDataTest, AChainOfParentsAsDeepAsTheLimitLoads) {
+  std::string text = R"({"objects": [{"id": "o0", "position": [0, 1, 0]})";
+  for (int i = 1; i < 256; ++i)
+    text += R"(, {"id": "o)" + std::to_string(i) + R"(", "parent": "o)" + std::to_string(i - 1) +
+            R"(", "position": [0, 1, 0]})";
+  const LoadResult r = LoadSceneText(scene, store, text + "]}", "scenes/deep.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Transform* t = &r.roots[0]->transform();
+  while (t->childCount() > 0)
+    t = t->GetChild(0);
+  EXPECT_EQ(t->object().name(), "o255");
+  EXPECT_EQ(t->depth(), 255);
+  EXPECT_EQ(t->position(), Vec3(0, 256, 0));
+}
+
 TEST_F(SceneDataTest, ReferencesResolveAndARaisedEventCallsTheBoundOperations) {
   LoadResult r = Load("scenes/kinds.json");
   ASSERT_TRUE(r.ok);

@@ -151,6 +151,15 @@ std::string WideObject(size_t n, const std::string& again) {
   return out + "}";
 }
 
+// n objects listed flat, each the parent of the next.
+std::string Chain(size_t n) {
+  std::string out = R"({"objects": [{"id": "o0"})";
+  for (size_t i = 1; i < n; ++i)
+    out +=
+        R"(, {"id": "o)" + std::to_string(i) + R"(", "parent": "o)" + std::to_string(i - 1) + "\"}";
+  return out + "]}";
+}
+
 TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
   struct Case {
     std::string text;
@@ -323,6 +332,10 @@ TEST_F(SceneErrorsTest, EachFaultGetsItsOwnMessageAndTheSceneStaysAsItWas) {
        "scenes/bad.json: parse error at line 2, column 1537: nested more than 256 levels deep"},
       {std::string(100000, '['),
        "scenes/bad.json: parse error at line 1, column 257: nested more than 256 levels deep"},
+      // So is a chain of parents past the limit, however flat the file.
+      {Chain(100000),
+       "scenes/bad.json: /objects/256/parent: the hierarchy is nested more than 256 "
+       "levels deep"},
       // A repeated key is found in a wide object and named through arrays and objects.
       {WithFields(WideObject(40, "k7")),
        "scenes/bad.json: /objects/0/components/0/fields/k7: duplicate key"},
