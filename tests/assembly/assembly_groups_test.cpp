@@ -213,6 +213,25 @@ TEST_F(AssemblyGroupsTest, AnOfferedPartThatCanNeverBeAttachedIsWarnedAbout) {
   EXPECT_FALSE(manager->groups.empty()) << "the stage is still offered";
 }
 
+TEST_F(AssemblyGroupsTest, ManyPartsThatCanNeverBeAttachedAreNamedFiveAndCounted) {
+  // Parts 1 to 12 attach onto each other in a ring, never onto the stand: an unresolved layout
+  // can have a problem per part, and the log names the first few only.
+  std::vector<PartPlan> plan(13);
+  for (int32_t i = 1; i <= 12; ++i)
+    plan[static_cast<size_t>(i)].parents = {i % 12 + 1};
+  Begin(Layout(plan));
+  const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 6u);
+  for (size_t k = 0; k < 5; ++k) {
+    EXPECT_NE(warnings[k].find("parts[" + std::to_string(k + 1) + "] can never be attached"),
+              std::string::npos)
+        << warnings[k];
+  }
+  EXPECT_NE(warnings[5].find("layout (made in code): 7 more parts can never be attached"),
+            std::string::npos)
+      << warnings[5];
+}
+
 TEST_F(AssemblyGroupsTest, NoLayoutAtAllAlsoLetsTheLevelGoOn) {
   int completions = 0;
   ScopedConnection done = manager->onComplete.Connect([&] { ++completions; });

@@ -68,6 +68,10 @@ TEST(LayoutCheck, NamesEveryPartThatCouldNeverBeAttached) {
       {"an order that leaves a part out and lists another twice",
        Layout({{}, {0}, {0}}, 0, {1, 1}),
        {"the order never offers \"Wheel\"", "the order lists \"Body\" (listed twice)"}},
+      {"an order that leaves out more parts than the line names",
+       Layout(std::vector<Ids>(14, Ids{0}), 0, {1}),
+       {"the order never offers \"Wheel\", \"Head\", \"Hat\", \"Flag\", \"Horn\", parts[7], "
+        "parts[8], parts[9], parts[10], parts[11] and 2 more"}},
       {"a single part",
        Layout({{}}, 0, {}),
        {"a layout needs at least two parts (the stand and one to offer), this one has 1"}},
@@ -76,6 +80,16 @@ TEST(LayoutCheck, NamesEveryPartThatCouldNeverBeAttached) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LayoutFinishProblems(c.layout, kNames), c.problems);
   }
+}
+
+TEST(LayoutCheck, APartListedTwiceInAChildListHasThatParentOnce) {
+  ToyPartsAssembly l = Layout({{}, {5}, {0}, {0}, {0}, {0}}, 0, {1, 2, 3, 4, 5});
+  l.parts[5].childsId.push_back(1);
+  l.parts[5].childsId.push_back(-3);  // no part: passed over
+  EXPECT_EQ(LayoutFinishProblems(l, kNames),
+            std::vector<std::string>{"\"Body\" in group 0 can never be attached: none of its "
+                                     "parents \"Flag\" (group 1) is in place while its group is "
+                                     "on display (groups of 4)"});
 }
 
 TEST(LayoutCheck, PartsWithoutARegisteredNameAreNamedByIndex) {

@@ -290,6 +290,25 @@ TEST_F(PartsLayoutTest, ABuildWithMoreCamerasThanChildrenChangesNothing) {
   EXPECT_EQ(Saved(layout)["fields"]["recs"], Json::parse(R"([{"key": "Old", "value": 0}])"));
 }
 
+TEST_F(PartsLayoutTest, ALayoutWithManyProblemsIsWarnedAboutTwentyAndCounted) {
+  // A stand and 29 parts without parents: each is a problem of its own.
+  std::vector<PartEntry> plan;
+  for (int i = 0; i < 30; ++i)
+    plan.push_back({"P" + std::to_string(i), {}});
+  ToyPartsAssembly& layout = Load(LayoutFields(plan, R"("update": true)"));
+  LogCapture log;
+  layout.OnValidate();
+  const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 21u);
+  for (size_t k = 0; k < 20; ++k) {
+    EXPECT_EQ(warnings[k], "The assembly stage can never finish this layout: \"P" +
+                               std::to_string(k + 1) +
+                               "\" has no parents: only the root \"P0\" may have none, so it "
+                               "can never be attached");
+  }
+  EXPECT_EQ(warnings[20], "The assembly stage can never finish this layout: and 9 more problems");
+}
+
 TEST_F(PartsLayoutTest, BuildThenUpdateInOneStepGraphsTheFreshParts) {
   ToyPartsAssembly& layout =
       Load(R"({"prefab": {"template": "templates/toy.json"}, "build": true, "update": true})");
