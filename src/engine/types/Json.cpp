@@ -100,13 +100,13 @@ class DocumentBuilder {
  public:
   explicit DocumentBuilder(Json& root) : root_(root) {}
 
-  bool null() { return Put(Json(nullptr)) != nullptr; }
-  bool boolean(bool v) { return Put(Json(v)) != nullptr; }
-  bool number_integer(Json::number_integer_t v) { return Put(Json(v)) != nullptr; }
-  bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)) != nullptr; }
-  bool number_float(Json::number_float_t v, const std::string&) { return Put(Json(v)) != nullptr; }
-  bool string(std::string& v) { return Put(Json(v)) != nullptr; }
-  bool binary(Json::binary_t& v) { return Put(Json(std::move(v))) != nullptr; }
+  bool null() { return Value(Json(nullptr)); }
+  bool boolean(bool v) { return Value(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return Value(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Value(Json(v)); }
+  bool number_float(Json::number_float_t v, const std::string&) { return Value(Json(v)); }
+  bool string(std::string& v) { return Value(Json(v)); }
+  bool binary(Json::binary_t& v) { return Value(Json(std::move(v))); }
   bool start_object(size_t) { return Open(Json::value_t::object); }
   bool start_array(size_t) { return Open(Json::value_t::array); }
   bool end_object() { return Close(); }
@@ -180,6 +180,10 @@ class DocumentBuilder {
     }
     *member_ = std::move(v);
     return member_;
+  }
+  bool Value(Json&& v) {
+    Put(std::move(v));
+    return true;
   }
   bool Open(Json::value_t kind) {
     if (frames_.size() >= kMaxJsonDepth) {

@@ -18,7 +18,9 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // Parses a data document: scenes, templates, records, materials, shaders, input scripts. False
 // when the text is not JSON or nests deeper than kMaxJsonDepth ("parse error at line 3,
 // column 12: ..." in error, pointer empty) or an object repeats a key (pointer names the
-// repeated key, error says so). Time and memory grow linearly with the text. Never throws.
+// repeated key, error says so). Time and memory grow linearly with the text. Never throws. A
+// reader that hands its text to another library (a glTF model's JSON chunk) passes it through
+// here first, so every document meets the same limits.
 bool ParseJson(std::string_view text, Json& out, std::string& pointer, std::string& error);
 
 // "a number", "a string", ... for error messages.
