@@ -1,8 +1,9 @@
 // Reading data files stays linear in their size: a scene of 30,000 and of 300,000 objects (the
 // second should take about ten times the first; per_object shows the cost of one object), read
-// as JSON, loaded, refused for a fault in its last object, and the editing tool's round of it, a
-// parts layout of 10,000 and 100,000 parts checked the way the editing tool checks it, and a
-// hostile document nested 100,000 deep (refused at once).
+// as JSON, loaded, refused for a fault in its last object, and the editing tool's round of it
+// (and of as many objects without names or ids); a parts layout of 10,000 and 100,000 parts
+// checked the way the editing tool checks it; and a hostile document nested 100,000 deep
+// (refused at once).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -101,6 +102,23 @@ void BM_EditToolRoundSceneObjects(benchmark::State& state) {
   ReportPer(state, "per_object", state.range(0));
 }
 BENCHMARK(BM_EditToolRoundSceneObjects)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+// n objects of one name and no ids: saving numbers them "Object", "Object-2", ...
+void BM_EditToolRoundUnnamedObjects(benchmark::State& state) {
+  std::string text = "{\"objects\": [";
+  for (int64_t i = 0; i < state.range(0); ++i)
+    text += i ? ", {}" : "{}";
+  text += "]}";
+  for (auto _ : state) {
+    Scene scene(false);
+    const LoadResult r = LoadSceneText(scene, Store(), text, "scenes/unnamed.json");
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+    const std::string saved = SaveSceneText(scene);
+    benchmark::DoNotOptimize(saved.data());
+  }
+  ReportPer(state, "per_object", state.range(0));
+}
+BENCHMARK(BM_EditToolRoundUnnamedObjects)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // A chain of n parts, each attached onto the one before; the tool resolves it (update) and
 // checks that the stage can finish it. Unresolved (range 1 = 0) every part but the root is a

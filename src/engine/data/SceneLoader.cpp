@@ -31,6 +31,7 @@ struct Session {
 struct IdTarget {
   bool isObject = false;
   HandleId handle;
+  int index = -1;  // an object's place in the file's object list
 };
 
 bool LoadDocument(class FileContext& ctx, std::string_view text, bool isTemplate,
@@ -135,13 +136,13 @@ bool CheckKeys(const Json& j, std::initializer_list<std::string_view> allowed, F
 }
 
 bool ClaimId(const Json& j, bool isObject, HandleId handle, FileContext& ctx,
-             const std::string& pointer, std::string& id) {
+             const std::string& pointer, std::string& id, int index = -1) {
   if (!j.is_string() || j.get_ref<const std::string&>().empty()) {
     return ctx.Fail(pointer, std::string("expected a non-empty id string, got ") +
                                  (j.is_string() ? "an empty string" : JsonKindName(j)));
   }
   id = j.get<std::string>();
-  if (!ctx.ids.emplace(id, IdTarget{isObject, handle}).second)
+  if (!ctx.ids.emplace(id, IdTarget{isObject, handle, index}).second)
     return ctx.Fail(pointer, "duplicate id \"" + id + "\"");
   return true;
 }
@@ -201,6 +202,8 @@ bool ReadLayer(const Json& j, SceneObject& o, FileContext& ctx, const std::strin
 // forwards.
 bool CreateObjects(const Json& list, FileContext& ctx, std::vector<PendingObject>& out) {
   Session& s = ctx.session;
+  ctx.ids.reserve(list.size());
+  out.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& oj = list[i];
     const std::string p = JsonChild("/objects", i);
@@ -216,8 +219,8 @@ bool CreateObjects(const Json& list, FileContext& ctx, std::vector<PendingObject
       return false;
     SceneObject* o = s.scene.CreateObjectUnactivated(name);
     s.made.push_back(o->handle());
-    if (oj.contains("id") &&
-        !ClaimId(oj["id"], true, o->handle(), ctx, JsonChild(p, "id"), o->dataId))
+    if (oj.contains("id") && !ClaimId(oj["id"], true, o->handle(), ctx, JsonChild(p, "id"),
+                                      o->dataId, static_cast<int>(i)))
       return false;
     if (!oj.contains("name")) o->SetName(o->dataId.empty() ? name : o->dataId);
     PendingObject pending{o, &oj, p, {}, -1};
@@ -265,10 +268,6 @@ bool CreateObjects(const Json& list, FileContext& ctx, std::vector<PendingObject
 
 // Parents by id, refusing missing parents and chains that loop; children keep file order.
 bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
-  std::unordered_map<std::string, int> indexOf;
-  for (size_t i = 0; i < objects.size(); ++i)
-    if (!objects[i].object->dataId.empty())
-      indexOf[objects[i].object->dataId] = static_cast<int>(i);
   for (PendingObject& o : objects) {
     if (!o.json->contains("parent")) continue;
     const Json& pj = (*o.json)["parent"];
@@ -276,12 +275,10 @@ bool BuildHierarchy(FileContext& ctx, std::vector<PendingObject>& objects) {
     if (!pj.is_string())
       return ctx.Fail(p, std::string("expected an object id, got ") + JsonKindName(pj));
     const std::string& id = pj.get_ref<const std::string&>();
-    auto it = indexOf.find(id);
-    if (it == indexOf.end()) {
-      if (ctx.ids.count(id)) return ctx.Fail(p, "\"" + id + "\" is a component, not an object");
-      return ctx.Fail(p, "parent \"" + id + "\" not found");
-    }
-    o.parent = it->second;
+    auto it = ctx.ids.find(id);
+    if (it == ctx.ids.end()) return ctx.Fail(p, "parent \"" + id + "\" not found");
+    if (!it->second.isObject) return ctx.Fail(p, "\"" + id + "\" is a component, not an object");
+    o.parent = it->second.index;
   }
   // Each chain of parents is followed once: a walk stops at an object already cleared, and one
   // that meets an object of its own walk has found a cycle. The cycle named is the one whose

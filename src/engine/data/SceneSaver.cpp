@@ -39,10 +39,16 @@ class SaveIds final : public SaveContext {
   }
 
  private:
+  // The id wanted, or the first of "id-2", "id-3", ... not taken. The next number to try is
+  // kept per id, so a file of many objects of one name without ids saves in linear time.
   std::string Claim(const std::string& wanted, const std::string& fallback) {
-    std::string id = wanted.empty() ? fallback : wanted;
-    for (int n = 2; !used_.insert(id).second; ++n)
-      id = (wanted.empty() ? fallback : wanted) + "-" + std::to_string(n);
+    const std::string& base = wanted.empty() ? fallback : wanted;
+    if (used_.insert(base).second) return base;
+    int& n = nextSuffix_.try_emplace(base, 2).first->second;
+    std::string id;
+    do {
+      id = base + "-" + std::to_string(n++);
+    } while (!used_.insert(id).second);
     return id;
   }
   static Json Lookup(const std::unordered_map<uint64_t, std::string>& map, HandleId id) {
@@ -52,6 +58,7 @@ class SaveIds final : public SaveContext {
 
   std::unordered_map<uint64_t, std::string> objects_, components_;
   std::unordered_set<std::string> used_;
+  std::unordered_map<std::string, int> nextSuffix_;
 };
 
 bool Saveable(const Component& c, const SceneObject& o) {

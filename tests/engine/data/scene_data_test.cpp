@@ -256,6 +256,20 @@ TEST_F(SceneDataTest, ChildrenListedBeforeOrAmongTheirParentsKeepFileOrderAndThe
   scene.Destroy(existing);
 }
 
+TEST_F(SceneDataTest, SavingNamesObjectsWithoutIdsByNameAndTheFirstFreeNumber) {
+  const LoadResult r = LoadSceneText(scene, store, R"({"objects": [
+      {"name": "Crate"}, {"name": "Crate"}, {"id": "Crate-3", "name": "Lid"}, {"name": "Crate"},
+      {"id": "Crate-2", "name": "Box"}, {"name": "Crate"}, {"name": "Lid"}]})",
+                                     "scenes/ids.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  const Json saved = Json::parse(SaveSceneText(scene, {r.roots.begin(), r.roots.end()}));
+  std::vector<std::string> ids;
+  for (const Json& o : saved["objects"])
+    ids.push_back(o["id"].get<std::string>());
+  EXPECT_EQ(ids, (std::vector<std::string>{"Crate", "Crate-2", "Crate-3", "Crate-4", "Crate-2-2",
+                                           "Crate-5", "Lid"}));
+}
+
 TEST_F(SceneDataTest, AChainOfParentsAsDeepAsTheLimitLoads) {
   std::string text = R"({"objects": [{"id": "o0", "position": [0, 1, 0]})";
   for (int i = 1; i < 256; ++i)
