@@ -93,12 +93,15 @@ Scene::~Scene() {
       routines_.StopAll(*c);
   }
   roots_.clear();
-  // Children first, so no object outlives the parent its transform points at.
-  std::vector<std::unique_ptr<SceneObject>> all = std::move(objects_);
-  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-    return a->transform_.depth() > b->transform_.depth();
-  });
-  for (auto& o : all)
+  // Children first, so no object outlives the parent its transform points at. Each depth is
+  // measured once: measured in every comparison, a deep scene took seconds to close.
+  std::vector<std::pair<int, std::unique_ptr<SceneObject>>> all;
+  all.reserve(objects_.size());
+  for (auto& o : objects_)
+    all.emplace_back(o->transform_.depth(), std::move(o));
+  objects_.clear();
+  std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [depth, o] : all)
     o->transform_.children_.clear();
   all.clear();
   EndContextOf(*this);
