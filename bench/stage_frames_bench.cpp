@@ -15,7 +15,9 @@
 //
 // The resident memory (RSS) of the process is read once the game has loaded and on each level's
 // shop (the toy on its shelf), so the growth per level shows: rss_mb_start, rss_mb_level1..N and
-// rss_growth_mb_max, the largest growth from one level to the next.
+// rss_growth_mb_max, the largest growth from one level to the next. <stage>_cpu_median_ms is the
+// median CPU time of its frames over every thread of the process (the rasteriser's workers do
+// the drawing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "ProcessCpu.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
 #include "engine/input/Input.h"
@@ -60,7 +63,8 @@ double ResidentMb() {
 }
 
 struct StageFrames {
-  std::vector<double> ms;  // every frame of the stage
+  std::vector<double> ms;     // every frame of the stage
+  std::vector<double> cpuMs;  // the same frames' CPU time, every thread of the process
   int64_t steadyAllocations = 0;
   int steadyFrames = 0;
   int allocatingFrames = 0;  // steady frames that allocated
@@ -135,6 +139,7 @@ void BM_StageFrames(benchmark::State& state) {
         const uint64_t lifecycleBefore = scene.lifecycleVersion();
         bench::ResetAllocations();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = bench::ProcessCpuMs();
         {
           bench::CountAllocations counting;
           if (!window.PollEvents(InputSystem::Of(runner.engine()))) break;
@@ -144,6 +149,7 @@ void BM_StageFrames(benchmark::State& state) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        const double cpuMs = bench::ProcessCpuMs() - cpuStart;
         const int64_t allocations = bench::Allocations();
         const GameManager* f = flow.get();
         if (!f) break;
@@ -152,6 +158,7 @@ void BM_StageFrames(benchmark::State& state) {
         stage = now;
         StageFrames& s = stages[stage];
         s.ms.push_back(ms);
+        s.cpuMs.push_back(cpuMs);
         const bool sceneChanged = scene.objectCount() != objectsBefore ||
                                   scene.hierarchyVersion() != hierarchyBefore ||
                                   scene.lifecycleVersion() != lifecycleBefore ||
@@ -176,6 +183,7 @@ void BM_StageFrames(benchmark::State& state) {
     std::string allocating;
     for (const auto& [name, s] : stages) {
       state.counters[name + "_median_ms"] = Quantile(s.ms, 0.5);
+      state.counters[name + "_cpu_median_ms"] = Quantile(s.cpuMs, 0.5);
       state.counters[name + "_p99_ms"] = Quantile(s.ms, 0.99);
       state.counters[name + "_worst_ms"] = *std::max_element(s.ms.begin(), s.ms.end());
       state.counters[name + "_allocs_per_frame"] =
@@ -195,14 +203,14 @@ void BM_StageFrames(benchmark::State& state) {
     state.counters["rss_growth_mb_max"] = growth;
     // The table again, readable, and shown even when the run reports an error (which hides the
     // counters).
-    std::printf("%-18s %7s %9s %9s %9s %12s %10s %8s\n", "stage", "frames", "median_ms", "p99_ms",
-                "worst_ms", "allocs/frame", "alloc_frms", "events");
+    std::printf("%-18s %7s %9s %9s %9s %9s %12s %10s %8s\n", "stage", "frames", "median_ms",
+                "cpu_ms", "p99_ms", "worst_ms", "allocs/frame", "alloc_frms", "events");
     for (const auto& [name, s] : stages) {
-      std::printf("%-18s %7zu %9.2f %9.2f %9.2f %12.2f %10d %8d\n", name.c_str(), s.ms.size(),
-                  state.counters[name + "_median_ms"].value, state.counters[name + "_p99_ms"].value,
-                  state.counters[name + "_worst_ms"].value,
-                  state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames,
-                  s.eventFrames);
+      std::printf(
+          "%-18s %7zu %9.2f %9.2f %9.2f %9.2f %12.2f %10d %8d\n", name.c_str(), s.ms.size(),
+          state.counters[name + "_median_ms"].value, state.counters[name + "_cpu_median_ms"].value,
+          state.counters[name + "_p99_ms"].value, state.counters[name + "_worst_ms"].value,
+          state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames, s.eventFrames);
     }
     std::printf("rss_mb:");
     for (double r : rss)

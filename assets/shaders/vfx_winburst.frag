@@ -1,7 +1,8 @@
 // Full-screen burst behind the win panel: the screen darkens towards its edges so the panel
 // reads, and a warm glow with soft sun rays opens from _Position (screen coordinates 0 to 1 on
 // both axes). _Progress runs from -0.5 to 0.5 as the burst opens and then rests at its end;
-// _Strength sets how dark the shade gets (0 none, 1 strong).
+// _Strength sets how dark the shade gets (0 none, 1 strong). Soft all over, it is drawn at half
+// the screen's resolution (_Resolution) and kept once it rests.
 in vec2 v_UV;
 in vec4 v_Color;
 

@@ -19,6 +19,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Png.h"
+#include "engine/render/FrameQuality.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
@@ -134,7 +135,22 @@ bool GameRunner::LoadScene() {
     return false;
   }
   Log::Info("Loaded {0}", options_.scene);
+  ApplyFrameQuality();
   return true;
+}
+
+void GameRunner::ApplyFrameQuality() {
+  Antialiasing antialiasing = device_->antialiasing();
+  float scale = device_->renderScale();
+  if (const FrameQuality* q = engine_->scene().FindObjectOfType<FrameQuality>(true)) {
+    antialiasing = device_->softwareRasteriser() ? q->softwareAntialiasing : q->antialiasing;
+    scale = q->renderScale;
+  }
+  if (options_.antialiasing) antialiasing = *options_.antialiasing;
+  if (options_.renderScale) scale = *options_.renderScale;
+  device_->SetSceneTarget(antialiasing, scale);
+  Log::Info("The scene is drawn at {0}x{1} of the screen's {2}x{3}", device_->sceneWidth(),
+            device_->sceneHeight(), device_->screenWidth(), device_->screenHeight());
 }
 
 bool GameRunner::ChooseLevel() {

@@ -63,6 +63,8 @@ class GameRunner {
   bool CheckAssetsFolder() const;
   bool OpenDisplay();
   bool LoadScene();
+  // The scene's FrameQuality (if any) and the command line's choices, onto the device.
+  void ApplyFrameQuality();
   // Points the level flow at the level --level names; false (logged) when there is no such
   // level.
   bool ChooseLevel();

@@ -36,7 +36,7 @@ const char* GameUsage() {
   return "usage: toyforge [--headless] [--frames N] [--fixed-dt S] [--scene PATH] "
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
-         "                [--level N]\n"
+         "                [--level N] [--antialias off|msaa2|msaa4|fxaa] [--render-scale R]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -49,6 +49,10 @@ const char* GameUsage() {
          "  --shots N,M    the frames to keep (default: the last frame of a headless run)\n"
          "  --autoplay     a bot plays the stages, printing a line as it finishes each\n"
          "  --level N      start at the N-th level (1 is the first)\n"
+         "  --antialias MODE  the 3D scene's anti-aliasing: off, msaa2, msaa4 or fxaa\n"
+         "                 (default: the scene's FrameQuality)\n"
+         "  --render-scale R  draw the 3D scene at R (0.25 to 1) of the screen's resolution;\n"
+         "                 the interface stays at full resolution\n"
          "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
@@ -131,6 +135,30 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         o.screenshotFrames.push_back(static_cast<uint64_t>(frame));
         start = comma + 1;
       }
+    } else if (a == "--antialias") {
+      const std::string* v = value("--antialias");
+      if (!v) return std::nullopt;
+      static constexpr std::pair<const char*, Antialiasing> kModes[] = {
+          {"off", Antialiasing::Off},
+          {"msaa2", Antialiasing::Msaa2},
+          {"msaa4", Antialiasing::Msaa4},
+          {"fxaa", Antialiasing::Fxaa}};
+      const auto* mode = std::find_if(std::begin(kModes), std::end(kModes),
+                                      [&](const auto& m) { return *v == m.first; });
+      if (mode == std::end(kModes)) {
+        error = Format("--antialias: expected off, msaa2, msaa4 or fxaa, got '{0}'", *v);
+        return std::nullopt;
+      }
+      o.antialiasing = mode->second;
+    } else if (a == "--render-scale") {
+      const std::string* v = value("--render-scale");
+      if (!v) return std::nullopt;
+      double scale = 0.0;
+      if (!ParseDouble(*v, scale) || scale < 0.25 || scale > 1.0) {
+        error = Format("--render-scale: expected a scale between 0.25 and 1, got '{0}'", *v);
+        return std::nullopt;
+      }
+      o.renderScale = static_cast<float>(scale);
     } else if (a == "--assets") {
       const std::string* v = value("--assets");
       if (!v) return std::nullopt;

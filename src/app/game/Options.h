@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/RenderDevice.h"
+
 namespace tf {
 
 struct GameOptions {
@@ -21,6 +23,10 @@ struct GameOptions {
   std::vector<uint64_t> screenshotFrames;  // --shots N,M,...: frames to keep (default: the last)
   bool autoplay = false;                   // --autoplay: the bot plays the stages
   int level = 0;  // --level N: start at the N-th level (1 is the first); 0: the scene's own
+  // --antialias MODE and --render-scale R: how the 3D scene is drawn; unset: as the scene's
+  // FrameQuality says (or the device's defaults without one).
+  std::optional<Antialiasing> antialiasing;
+  std::optional<float> renderScale;
   bool help = false;
 
   static constexpr int kHeadlessFrames = 300;

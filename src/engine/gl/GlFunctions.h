@@ -52,6 +52,7 @@ namespace tf {
   X(DepthFunc, PFNGLDEPTHFUNCPROC)                                     \
   X(DepthMask, PFNGLDEPTHMASKPROC)                                     \
   X(Disable, PFNGLDISABLEPROC)                                         \
+  X(DrawArrays, PFNGLDRAWARRAYSPROC)                                   \
   X(DrawElements, PFNGLDRAWELEMENTSPROC)                               \
   X(Enable, PFNGLENABLEPROC)                                           \
   X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)         \
@@ -79,6 +80,8 @@ namespace tf {
   X(PixelStorei, PFNGLPIXELSTOREIPROC)                                 \
   X(ReadPixels, PFNGLREADPIXELSPROC)                                   \
   X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)                 \
+  X(RenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC) \
+  X(Scissor, PFNGLSCISSORPROC)                                         \
   X(ShaderSource, PFNGLSHADERSOURCEPROC)                               \
   X(TexImage2D, PFNGLTEXIMAGE2DPROC)                                   \
   X(TexParameteri, PFNGLTEXPARAMETERIPROC)                             \

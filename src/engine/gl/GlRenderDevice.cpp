@@ -53,19 +53,35 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
   ui_ = Shader::Load(assets, "shaders/ui.json");
   text_ = Shader::Load(assets, "shaders/text.json");
   particles_ = Shader::Load(assets, "shaders/particles.json");
-  if (!lit_ || !ui_ || !text_ || !particles_ || !ProgramFor(lit_) || !ProgramFor(ui_) ||
-      !ProgramFor(text_) || !ProgramFor(particles_)) {
+  present_ = Shader::Load(assets, "shaders/present.json");
+  fxaa_ = Shader::Load(assets, "shaders/fxaa.json");
+  if (!lit_ || !ui_ || !text_ || !particles_ || !present_ || !fxaa_ || !ProgramFor(lit_) ||
+      !ProgramFor(ui_) || !ProgramFor(text_) || !ProgramFor(particles_)) {
     Log::Error("GL device: the built-in shaders in {} are missing or broken", "shaders/");
     return;
+  }
+  gl_.GenVertexArrays(1, &emptyVao_);
+  GLint maxSamples = 1;
+  gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  maxSamples_ = std::max(1, static_cast<int>(maxSamples));
+  if (const GLubyte* r = gl_.GetString(GL_RENDERER)) {
+    const std::string renderer = reinterpret_cast<const char*>(r);
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+      softwareRasteriser_ = softwareRasteriser_ || renderer.find(software) != std::string::npos;
   }
   if (config_.offscreenScreen) MakeScreenFramebuffer();
   ResetState();
   ok_ = true;
-  SetRenderTarget(nullptr);
+  SetSceneTarget(config_.antialiasing, config_.renderScale);
   const GLubyte* version = gl_.GetString(GL_VERSION);
   Log::Info("GL device {}x{}: {}{}", width_, height_,
             version ? reinterpret_cast<const char*>(version) : "unknown",
             config_.offscreenScreen ? " (offscreen screen)" : "");
+  if (scene_.fbo)
+    Log::Info("GL device: the scene is drawn at {}x{} with {}", scene_.width, scene_.height,
+              config_.antialiasing == Antialiasing::Fxaa ? std::string("FXAA")
+              : scene_.samples > 1 ? Format("{}x multisampling", scene_.samples)
+                                   : std::string("no anti-aliasing"));
 }
 
 GlRenderDevice::~GlRenderDevice() {
@@ -87,6 +103,10 @@ GlRenderDevice::~GlRenderDevice() {
     gl_.DeleteTextures(1, &a.texture);
   programs_.clear();
   if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
+  if (emptyVao_) gl_.DeleteVertexArrays(1, &emptyVao_);
+  if (effectLayer_.fbo) gl_.DeleteFramebuffers(1, &effectLayer_.fbo);
+  if (effectLayer_.texture) gl_.DeleteTextures(1, &effectLayer_.texture);
+  FreeSceneTarget();
   FreeScreenFramebuffer();
 }
 
@@ -144,8 +164,7 @@ void GlRenderDevice::Resize(int width, int height) {
     FreeScreenFramebuffer();
     MakeScreenFramebuffer();
   }
-  ResetState();
-  SetRenderTarget(target_);
+  SetSceneTarget(config_.antialiasing, config_.renderScale);
 }
 
 void GlRenderDevice::SetAmbient(Color sky, Color ground) {
@@ -166,9 +185,12 @@ void GlRenderDevice::ResetState() {
 void GlRenderDevice::BeginFrame() {
   stats_ = GlFrameStats{};
   ++frameSerial_;
+  scenePresented_ = false;
+  if (!target_ && scene_.fbo) SetRenderTarget(nullptr);  // back onto the scene target
 }
 
 void GlRenderDevice::EndFrame() {
+  if (!scenePresented_) PresentScene();
   lastStats_ = stats_;
 }
 
@@ -196,8 +218,10 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
       return;
     }
   }
-  BindFramebuffer(screenFbo_);
-  gl_.Viewport(0, 0, width_, height_);
+  int w = 0, h = 0;
+  ScreenDrawSize(w, h);
+  BindFramebuffer(ScreenDrawFbo());
+  gl_.Viewport(0, 0, w, h);
 }
 
 void GlRenderDevice::Clear(bool clearDepth, bool clearColor, Color color, float depth) {
@@ -257,6 +281,8 @@ bool GlRenderDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>
   int tw = 0, th = 0;
   TargetSize(tw, th);
   if (!ok_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > tw || y + h > th) return false;
+  // The screen as it shows: with the scene on it.
+  if (!target_ && !scenePresented_) PresentScene();
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   rgba.resize(count);
   Tex* tex = target_ ? Resolve(*target_) : nullptr;

@@ -11,6 +11,8 @@
 //   GlDraw.cpp          state cache, material uniforms, meshes, particles, the feedback copy,
 //                       clears of targets still being drawn into
 //   GlUi.cpp            the UI batch
+//   GlFrame.cpp         the scene target and its presenting, the interface's reduced-resolution
+//                       effect layer
 //
 //   auto device = CreateGlDevice(window, engine.assets());  // null (logged) when unusable
 //   SceneRenderer renderer(engine, *device);
@@ -54,6 +56,11 @@ struct GlFrameStats {
   int clearWaits = 0;
   // Shader programs compiled and linked (a stall of tens of milliseconds on the rasteriser).
   int programBuilds = 0;
+  // The scene target put on the screen (0 or 1).
+  int scenePresents = 0;
+  // Interface draws drawn again into their effect layer, and blended from a kept layer.
+  int effectLayerDraws = 0;
+  int effectLayerReuses = 0;
 };
 
 // The GL storage a render texture format maps to on this context.
@@ -78,6 +85,9 @@ class GlRenderDevice final : public RenderDevice {
     int height = 720;
     // Draw the screen into the device's own framebuffer (headless runs).
     bool offscreenScreen = true;
+    // The scene target (see above); off and 1: the scene is drawn straight to the screen.
+    Antialiasing antialiasing = Antialiasing::Off;
+    float renderScale = 1.0f;
   };
 
   // Loads the functions, and the built-in shaders from assets, with the context current. Check
@@ -90,6 +100,19 @@ class GlRenderDevice final : public RenderDevice {
   GraphicsApi api() const { return config_.api; }
   // New screen size (the window was resized); the offscreen screen is remade at that size.
   void Resize(int width, int height);
+  // The scene target's anti-aliasing and render scale (clamped to 0.25..1); remade at once. Set
+  // between frames.
+  void SetSceneTarget(Antialiasing antialiasing, float renderScale);
+  Antialiasing antialiasing() const { return config_.antialiasing; }
+  float renderScale() const { return config_.renderScale; }
+  // The size the scene is drawn at: the scene target's, or the screen's without one.
+  int sceneWidth() const;
+  int sceneHeight() const;
+  // Whether the context draws on the CPU (Mesa's llvmpipe or softpipe, SwiftShader), by its
+  // GL_RENDERER; WebGL names no renderer, so a page's context never says so.
+  bool softwareRasteriser() const { return softwareRasteriser_; }
+  // Multisampled scene targets get at most this many samples here (GL_MAX_SAMPLES).
+  int maxSamples() const { return maxSamples_; }
   // Hemispheric ambient light of the lit shader: sky (normals up) and ground (normals down).
   void SetAmbient(Color sky, Color ground);
   // Builds the shader's program now (once, kept for drawing) and compares its declaration with
@@ -120,6 +143,7 @@ class GlRenderDevice final : public RenderDevice {
   void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) override;
   void DrawParticles(const ParticleSystem& system, const Material& material) override;
   void DrawUi(const UiBatch& batch) override;
+  void PresentScene() override;
   bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
 
   // --- Figures ---
@@ -253,6 +277,36 @@ class GlRenderDevice final : public RenderDevice {
 
   // GlUi.cpp: nothing private beyond the shared state.
 
+  // GlFrame.cpp
+  struct SceneTarget {
+    GLuint fbo = 0, color = 0,
+           depth = 0;  // color: a renderbuffer when multisampled, else a texture
+    GLuint resolveFbo = 0, resolveTexture = 0;  // multisampled: the resolved picture
+    int width = 0, height = 0, samples = 1;
+  };
+  struct EffectLayer {
+    GLuint fbo = 0, texture = 0;
+    int width = 0, height = 0;
+    bool drawn = false;
+    std::vector<float> key;  // what the layer holds (see EffectLayerKey)
+  };
+  bool UsesSceneTarget() const;
+  void MakeSceneTarget();
+  void FreeSceneTarget();
+  // The framebuffer screen draws go into now: the scene target until the scene is presented.
+  GLuint ScreenDrawFbo() const;
+  void ScreenDrawSize(int& w, int& h) const;
+  // The picture's present program for the chosen anti-aliasing; null when it does not build.
+  GlProgram* PresentProgram(bool fxaa);
+  // Draws texture (w x h texels) over the whole current viewport with program.
+  void DrawFullscreen(GlProgram& program, GLuint texture, int w, int h, Blend blend);
+  // An interface command drawn through the effect layer at scale of the target's resolution;
+  // the command's program and uniforms are set. tw x th: the target's size.
+  void DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCommand& cmd,
+                              const Material& material, float scale, int tw, int th);
+  void EffectLayerKey(const UiBatch& batch, const UiDrawCommand& cmd, const Material& material,
+                      float scale, int tw, int th, std::vector<float>& key);
+
   Config config_;
   GlFunctions gl_;
   bool ok_ = false;
@@ -266,6 +320,17 @@ class GlRenderDevice final : public RenderDevice {
 
   // The screen's own framebuffer when offscreen.
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+  SceneTarget scene_;
+  bool scenePresented_ = false;  // since the last BeginFrame
+  // Whether the screen takes the multisampled scene's resolve straight (see PresentScene).
+  enum class DirectResolve { Untried, Works, Refused };
+  DirectResolve directResolve_ = DirectResolve::Untried;
+  int maxSamples_ = 1;
+  bool softwareRasteriser_ = false;
+  GLuint emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID
+  std::shared_ptr<Shader> present_, fxaa_;
+  EffectLayer effectLayer_;
+  std::vector<float> effectKey_;  // reused
 
   std::unordered_map<DeviceTextureId, Tex> textures_;
   DeviceTextureId nextTextureId_ = 1;

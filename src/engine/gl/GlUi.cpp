@@ -1,6 +1,7 @@
 // GlRenderDevice: the UI batch. One vertex upload per batch, then one draw per command in order:
 // screen-space commands with a pixel projection (origin bottom-left), world-space ones with the
-// main camera's view; text samples the glyph atlas through the text shader.
+// main camera's view; text samples the glyph atlas through the text shader. A material with
+// "_Resolution" below 1 draws through the effect layer (GlFrame.cpp).
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -15,6 +16,9 @@ namespace tf {
 
 void GlRenderDevice::DrawUi(const UiBatch& batch) {
   if (!ok_ || batch.commands.empty() || batch.vertices.empty() || batch.indices.empty()) return;
+  // The interface goes onto the screen at its full resolution, over the finished scene.
+  if (!target_ && !scenePresented_ && scene_.fbo) PresentScene();
+  static const ShaderPropertyId kResolution = PropertyToID("_Resolution");
   if (!uiMaterial_) uiMaterial_ = std::make_unique<Material>(ui_);
   if (!textMaterial_) textMaterial_ = std::make_unique<Material>(text_);
   UploadDynamic(uiBuffer_, batch.vertices.data(), batch.vertices.size() * sizeof(UiVertex),
@@ -73,6 +77,11 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
       if (u.outlineEdge >= 0) gl_.Uniform1f(u.outlineEdge, cmd.outlineEdge);
       if (u.edgeSoftness >= 0) gl_.Uniform1f(u.edgeSoftness, cmd.edgeSoftness);
       if (u.outlineColor >= 0) gl_.Uniform4fv(u.outlineColor, 1, &cmd.outlineColor.r);
+    }
+    const float layerScale = text || cmd.worldSpace ? 1.0f : material.GetFloat(kResolution);
+    if (layerScale > 0.0f && layerScale < 1.0f) {
+      DrawThroughEffectLayer(batch, cmd, material, layerScale, tw, th);
+      continue;
     }
     SetBlend(BlendFor(material, true));
     SetDepth(cmd.worldSpace, false);

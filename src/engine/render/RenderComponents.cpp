@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.h"
 
+#include "engine/render/FrameQuality.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,6 +13,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<Light>("Light");
   registry.Register<ParticleSystem>("ParticleSystem");
+  registry.Register<FrameQuality>("FrameQuality");
 }
 
 }  // namespace tf

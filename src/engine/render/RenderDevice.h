@@ -29,6 +29,11 @@ namespace tf {
 
 enum class LightType { Directional, Point, Spot };
 
+// How a device smooths the stair-stepped edges of the scene it draws: off, multisampling with
+// 2 or 4 samples per pixel (resolved when the scene is presented), or a post-process pass that
+// blends along the edges it finds in the finished picture (FXAA).
+enum class Antialiasing { Off, Msaa2, Msaa4, Fxaa };
+
 // A light as the device sees it, in world space.
 struct LightData {
   LightType type = LightType::Directional;
@@ -95,6 +100,10 @@ class RenderDevice {
   virtual void DrawParticles(const ParticleSystem& system, const Material& material) = 0;
   // The frame's user interface, over everything drawn so far, in command order.
   virtual void DrawUi(const UiBatch& batch) = 0;
+  // The scene of this frame is complete: a device that draws the scene into a target of its
+  // own (anti-aliased or at a reduced resolution) puts it on the screen now, so what follows
+  // (the interface) is drawn at the screen's full resolution. Devices without one do nothing.
+  virtual void PresentScene() {}
 
   // --- Reading back ---
   // RGBA8 pixels of a rectangle of the current target, bottom row first; false when the

@@ -42,6 +42,7 @@ void SceneRenderer::RenderFrame() {
   CollectCameraViews(scene_, views_);
   for (const struct RenderView& v : views_)
     RenderView(v);
+  device_.PresentScene();
   device_.SetRenderTarget(RenderTexture::active().get());
   if (ui_) ui_(device_);
   device_.EndFrame();

@@ -2,7 +2,7 @@
 // SceneRenderer: the render phase of the frame, drawing the scene through its cameras (so it
 // sits above both the render and the cameras libraries). Each frame it renders every camera with a
 // target texture into its texture, then the cameras that show on the screen (the main camera),
-// then the UI hook, all on one device.
+// then presents the scene (RenderDevice::PresentScene) and runs the UI hook, all on one device.
 //
 //   NullRenderDevice device;            // or the OpenGL device
 //   SceneRenderer renderer(engine, device);

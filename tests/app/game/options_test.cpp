@@ -18,12 +18,25 @@ TEST(GameOptions, ParsesEveryOption) {
   auto level = ParseGameOptions({"--level", "3"}, error);
   ASSERT_TRUE(level) << error;
   EXPECT_EQ(level->level, 3);
+  auto quality = ParseGameOptions({"--antialias", "fxaa", "--render-scale", "0.75"}, error);
+  ASSERT_TRUE(quality) << error;
+  EXPECT_EQ(quality->antialiasing, Antialiasing::Fxaa);
+  EXPECT_FLOAT_EQ(quality->renderScale.value_or(0.0f), 0.75f);
+  for (auto [name, mode] : {std::pair{"off", Antialiasing::Off},
+                            {"msaa2", Antialiasing::Msaa2},
+                            {"msaa4", Antialiasing::Msaa4}}) {
+    auto o2 = ParseGameOptions({"--antialias", name}, error);
+    ASSERT_TRUE(o2) << error;
+    EXPECT_EQ(o2->antialiasing, mode) << name;
+  }
 
   auto defaults = ParseGameOptions({}, error);
   ASSERT_TRUE(defaults);
   EXPECT_FALSE(defaults->headless);
   EXPECT_DOUBLE_EQ(defaults->fixedDelta, 1.0 / 60.0);
   EXPECT_EQ(defaults->level, 0) << "the level the scene starts at";
+  EXPECT_FALSE(defaults->antialiasing) << "the scene's own choice";
+  EXPECT_FALSE(defaults->renderScale);
 }
 
 TEST(GameOptions, RefusesBadValuesWithAMessage) {
@@ -43,6 +56,9 @@ TEST(GameOptions, RefusesBadValuesWithAMessage) {
       {{"--level", "-2"}, "--level: expected a level number, 1 for the first, got '-2'"},
       {{"--level", "two"}, "--level: expected a level number, 1 for the first, got 'two'"},
       {{"--level", "2.5"}, "--level: expected a level number, 1 for the first, got '2.5'"},
+      {{"--antialias", "msaa8"}, "--antialias: expected off, msaa2, msaa4 or fxaa, got 'msaa8'"},
+      {{"--render-scale", "0.2"}, "--render-scale: expected a scale between 0.25 and 1, got '0.2'"},
+      {{"--render-scale", "1.5"}, "--render-scale: expected a scale between 0.25 and 1, got '1.5'"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,9 +1,11 @@
-// Options of a game run that reach into play: starting at a chosen level, and the social SDK's
-// cover played from an input script.
+// Options of a game run that reach into play: starting at a chosen level, the social SDK's
+// cover played from an input script, and how the scene is drawn (the scene's FrameQuality and
+// the command line's anti-aliasing and render scale).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/Registration.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
+#include "engine/gl/GlRenderDevice.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "flow/GameManager.h"
@@ -54,6 +57,37 @@ class RunOptionsTest : public ::testing::Test {
   std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
                                ("toyforge_run_options_" + std::to_string(::getpid()));
 };
+
+TEST_F(RunOptionsTest, TheSceneIsDrawnAsItsFrameQualitySaysUnlessTheCommandLineChooses) {
+  struct Case {
+    std::optional<Antialiasing> antialiasing;
+    std::optional<float> renderScale;
+    Antialiasing expected;  // on this machine's software rasteriser
+    int sceneWidth, sceneHeight;
+  };
+  // The game's scene asks for FXAA on a software rasteriser, at full resolution.
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, Antialiasing::Fxaa, 320, 180},
+      {Antialiasing::Msaa4, std::nullopt, Antialiasing::Msaa4, 320, 180},
+      {Antialiasing::Off, 0.5f, Antialiasing::Off, 160, 90},
+  };
+  for (const Case& c : cases) {
+    GameOptions options = Headless();
+    options.antialiasing = c.antialiasing;
+    options.renderScale = c.renderScale;
+    GameRunner runner(options);
+    ASSERT_TRUE(runner.Start());
+    GlRenderDevice* device = runner.device();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->softwareRasteriser()) << "these runs draw on Mesa's llvmpipe";
+    EXPECT_EQ(device->antialiasing(), c.expected);
+    EXPECT_EQ(device->sceneWidth(), c.sceneWidth);
+    EXPECT_EQ(device->sceneHeight(), c.sceneHeight);
+    EXPECT_EQ(device->screenWidth(), 320) << "the screen (and the interface on it) keeps its size";
+    ASSERT_TRUE(runner.RunFrame());
+    EXPECT_EQ(device->lastFrameStats().scenePresents, 1);
+  }
+}
 
 TEST_F(RunOptionsTest, LevelTwoStartsTheSecondLevel) {
   GameOptions options = Headless();

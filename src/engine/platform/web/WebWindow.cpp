@@ -91,6 +91,10 @@ std::unique_ptr<WebWindow> WebWindow::Create(const WindowConfig&) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_TRUE;
+  // The page's picture is anti-aliased by the GL device: it draws the scene multisampled into a
+  // target of its own and resolves it onto the canvas (the interface, drawn at full resolution
+  // after it, needs none). A multisampled canvas would cost the interface's pixels four samples
+  // too (a frame measured half as dear again in Chromium) and could take no resolve.
   attrs.antialias = EM_FALSE;
   // Screenshots of the page read the canvas after the frame has been shown.
   attrs.preserveDrawingBuffer = EM_TRUE;
