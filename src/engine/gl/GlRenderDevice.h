@@ -75,6 +75,9 @@ struct GlTextureFormat {
 // The float property that makes a material blend additively (at least 0.5); the device reads
 // it from the material, so a shader may declare it without a uniform.
 inline constexpr const char* kAdditiveProperty = "_Additive";
+// An interface material with this float below 1 draws through the effect layer at that
+// fraction of the target's resolution (see above); read the same way.
+inline constexpr const char* kResolutionProperty = "_Resolution";
 
 class GlRenderDevice final : public RenderDevice {
  public:

@@ -433,7 +433,7 @@ bool GlRenderDevice::CheckDeclarations(const Shader& shader, const GlProgram& pr
       return false;
     }
     // The device reads these from the material itself; the GLSL need not have them.
-    if (p.name == kAdditiveProperty && p.isFloat()) continue;
+    if ((p.name == kAdditiveProperty || p.name == kResolutionProperty) && p.isFloat()) continue;
     // Not an active uniform: the compiler dropped it as unused, or the GLSL never had it.
     if (!NamesIdentifier(vertex, p.name) && !NamesIdentifier(fragment, p.name)) {
       error = Format("{}: declared, but neither GLSL file has a uniform {}", at, p.name);

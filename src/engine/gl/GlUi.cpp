@@ -18,7 +18,7 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
   if (!ok_ || batch.commands.empty() || batch.vertices.empty() || batch.indices.empty()) return;
   // The interface goes onto the screen at its full resolution, over the finished scene.
   if (!target_ && !scenePresented_ && scene_.fbo) PresentScene();
-  static const ShaderPropertyId kResolution = PropertyToID("_Resolution");
+  static const ShaderPropertyId kResolution = PropertyToID(kResolutionProperty);
   if (!uiMaterial_) uiMaterial_ = std::make_unique<Material>(ui_);
   if (!textMaterial_) textMaterial_ = std::make_unique<Material>(text_);
   UploadDynamic(uiBuffer_, batch.vertices.data(), batch.vertices.size() * sizeof(UiVertex),
