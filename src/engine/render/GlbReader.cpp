@@ -1,7 +1,7 @@
 // Reading .glb files with tinygltf, checked so that a bad or hostile file gets one line and
-// never a crash or a runaway allocation: the container is checked before tinygltf sees it,
-// tinygltf reads no other file, and every accessor is checked against its buffer before a
-// byte of it is read.
+// never a crash or a runaway allocation: the container and its JSON are checked before tinygltf
+// sees them, tinygltf reads no other file, and every accessor is checked against its buffer
+// before a byte of it is read.
 #include <cmath>
 #include <cstring>
 #include <fstream>  // tinygltf writes files with it, though this engine never asks
@@ -13,6 +13,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
+#include "engine/types/Json.h"
 
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
@@ -69,29 +70,6 @@ uint32_t ReadU32(std::string_view bytes, size_t at) {
   return v;  // glb is little-endian, as every target of this engine is
 }
 
-// The deepest nesting of arrays and objects in JSON text, counting outside strings only.
-int JsonDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 // The container: header, a JSON chunk, at most one binary chunk, lengths inside the file.
 std::string CheckContainer(std::string_view bytes) {
   if (bytes.size() > Model::kMaxFileBytes) {
@@ -117,11 +95,12 @@ std::string CheckContainer(std::string_view bytes) {
     }
     if (chunk == 0 && type != kChunkJson) return "the first chunk is not JSON";
     if (chunk == 0) {
-      const int depth = JsonDepth(bytes.substr(at + 8, length));
-      if (depth > Model::kMaxJsonDepth) {
-        return "JSON nested " + std::to_string(depth) + " deep, over the limit of " +
-               std::to_string(Model::kMaxJsonDepth);
-      }
+      // The JSON meets the limits every document here meets (nesting, repeated keys) before
+      // tinygltf parses it again.
+      Json doc;
+      std::string pointer, why;
+      if (!ParseJson(bytes.substr(at + 8, length), doc, pointer, why))
+        return pointer.empty() ? why : pointer + ": " + why;
     }
     if (chunk == 1 && type != kChunkBin) return "the second chunk is not binary data";
     if (chunk > 1) return "more than one binary chunk";

@@ -55,7 +55,6 @@ struct Model {
   static constexpr size_t kMaxVertices = 1u << 20;  // per mesh
   static constexpr size_t kMaxIndices = 3u << 20;   // per mesh
   static constexpr size_t kMaxNodes = 4096;
-  static constexpr int kMaxJsonDepth = 64;
 
   std::string path;
   std::vector<ModelNode> nodes;  // parents come before their children

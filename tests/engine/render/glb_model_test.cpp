@@ -124,8 +124,16 @@ TEST(GlbModel, EveryBadOrHostileFileGetsOneLineNamingTheFileAndThePlace) {
        },
        "chunk 0 declares"},
       {"nested too deep",
-       [] { return GlbBuilder::Wrap(std::string(100, '[') + std::string(100, ']'), ""); },
-       "JSON nested 100 deep, over the limit of 64"},
+       [] { return GlbBuilder::Wrap(std::string(300, '[') + std::string(300, ']'), ""); },
+       "models/wing.glb: parse error at line 1, column 257: nested more than 256 levels deep"},
+      {"a repeated key",
+       [] {
+         GlbBuilder b = WingModel();
+         std::string doc = b.gltf.dump();
+         doc.insert(1, "\"scene\": 0, ");
+         return GlbBuilder::Wrap(doc, b.bin);
+       },
+       "models/wing.glb: /scene: duplicate key"},
       {"buffer view past its buffer",
        [] { return Edited([](GlbBuilder& b) { b.gltf["bufferViews"][0]["byteLength"] = 4096; }); },
        "models/wing.glb: /bufferViews/0: lies past the end of its buffer"},
