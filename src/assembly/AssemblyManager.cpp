@@ -1,5 +1,6 @@
 #include "assembly/AssemblyManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

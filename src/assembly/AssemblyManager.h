@@ -23,7 +23,6 @@
 //
 // Sections: nested records; scene data; run-time state; operations; frame hooks; routines.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +33,7 @@
 #include "assembly/ToyDropZone.h"
 #include "assembly/ToyPart.h"
 #include "assembly/ToyPartsAssembly.h"
+#include "core/Function.h"
 #include "core/Quat.h"
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
@@ -75,7 +75,7 @@ class AssemblyManager : public Component {
     bool isValid_ = false;
   };
 
-  using PosFunc = std::function<Orientation(float t, Vec3 up)>;
+  using PosFunc = Function<Orientation(float t, Vec3 up)>;
 
   // --- Scene data, in order ---
   RecordRef<ToyPartsAssembly> assemblyData;  // the layout; set by the level flow

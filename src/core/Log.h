@@ -13,12 +13,12 @@
 // frames times the fixed delta in headless runs and tests, so what is folded is the same every
 // run), else a steady clock.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Format.h"
+#include "core/Function.h"
 
 namespace tf {
 
@@ -49,7 +49,7 @@ struct LogFormat {
 
 class Log {
  public:
-  using Sink = std::function<void(const LogLine&)>;
+  using Sink = Function<void(const LogLine&)>;
 
   template <typename... Args>
   static void Info(LogFormat fmt, const Args&... args) {

@@ -14,11 +14,11 @@
 // RoutineScheduler.h.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "core/Coroutine.h"
+#include "core/Function.h"
 
 namespace tf {
 
@@ -84,7 +84,7 @@ enum class WaitKind : uint8_t { None, NextFrame, Seconds, EndOfFrame, FixedStep,
 struct RoutineWait {
   WaitKind kind = WaitKind::NextFrame;
   double seconds = 0;
-  std::function<bool()> predicate;
+  Function<bool()> predicate;
 
   // Predicates are tested at once: a wait that is already satisfied does not suspend.
   bool await_ready() const {
@@ -108,10 +108,10 @@ inline RoutineWait WaitEndOfFrame() {
 inline RoutineWait WaitFixedStep() {
   return {WaitKind::FixedStep, 0, {}};
 }
-inline RoutineWait WaitUntil(std::function<bool()> p) {
+inline RoutineWait WaitUntil(Function<bool()> p) {
   return {WaitKind::Until, 0, std::move(p)};
 }
-inline RoutineWait WaitWhile(std::function<bool()> p) {
+inline RoutineWait WaitWhile(Function<bool()> p) {
   return {WaitKind::While, 0, std::move(p)};
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Function.h"
 #include "core/Routine.h"
 
 namespace tf {
@@ -57,7 +58,7 @@ class RoutineScheduler {
     bool running = false;
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
-    std::function<bool()> predicate;
+    Function<bool()> predicate;
   };
   // A routine waiting in a phase list. It carries what is needed to tell whether it is due, so
   // scanning waits that are not due never touches the records.

@@ -8,13 +8,13 @@
 //   in the receiver and a destroyed receiver is never called. (A listener added with an owner
 //   check is skipped once the check says its owner is gone.)
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "core/Function.h"
 #include "core/Handle.h"
 
 namespace tf {
@@ -95,8 +95,8 @@ class [[nodiscard]] ScopedConnection {
 template <typename... Args>
 class SceneEvent {
  public:
-  using Fn = std::function<void(Args...)>;
-  using AliveFn = std::function<bool()>;
+  using Fn = Function<void(Args...)>;
+  using AliveFn = Function<bool()>;
 
   SceneEvent() = default;
   SceneEvent(const SceneEvent&) = delete;

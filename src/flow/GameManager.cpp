@@ -235,7 +235,7 @@ void GameManager::StartPlacing(Ref<SceneObject> model) {
 
 // --- The camera switch ---
 
-void GameManager::StartSwitch(const Ref<VirtualCamera>& camera, std::function<void()> doneCallbak) {
+void GameManager::StartSwitch(const Ref<VirtualCamera>& camera, Function<void()> doneCallbak) {
   state_ = FlowState::Switch;
   StartRoutine(SwitchCamera(camera, std::move(doneCallbak)));
 }
@@ -259,7 +259,7 @@ int GameManager::PriorityToBeat(const VirtualCamera& camera) const {
   return best;
 }
 
-Routine GameManager::SwitchCamera(Ref<VirtualCamera> camera, std::function<void()> doneCallbak) {
+Routine GameManager::SwitchCamera(Ref<VirtualCamera> camera, Function<void()> doneCallbak) {
   if (!camera) {
     Log::Error("GameManager: the stage has no virtual camera; it starts without a switch");
     doneCallbak();

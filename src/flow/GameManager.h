@@ -16,13 +16,13 @@
 // notifier (such as RotateTo) reports completion; without one the switch waits until the
 // director shows the camera and has finished blending to it.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "assembly/Fwd.h"
+#include "core/Function.h"
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "core/Vec.h"
@@ -100,7 +100,7 @@ class GameManager : public Component {
   // The shop stage for the painted model.
   void StartPlacing(Ref<SceneObject> model);
   // Makes camera the live camera, then calls doneCallbak. Always started on this component.
-  Routine SwitchCamera(Ref<VirtualCamera> camera, std::function<void()> doneCallbak);
+  Routine SwitchCamera(Ref<VirtualCamera> camera, Function<void()> doneCallbak);
 
   // --- Frame hooks ---
   void Awake() override;
@@ -111,7 +111,7 @@ class GameManager : public Component {
   void OnValidate() override;
 
  private:
-  void StartSwitch(const Ref<VirtualCamera>& camera, std::function<void()> doneCallbak);
+  void StartSwitch(const Ref<VirtualCamera>& camera, Function<void()> doneCallbak);
   // The priority a switch raises its camera above: that of the camera on show, or of any
   // other camera the director could pick instead, whichever is higher.
   int PriorityToBeat(const VirtualCamera& camera) const;

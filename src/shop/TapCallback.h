@@ -2,8 +2,8 @@
 // TapCallback: reports presses on its object's collider. On every frame in which the pointer is
 // over the collider with the primary button held, the subscribed callbacks are called in the
 // order subscribed (again on each such frame, not once per press).
-#include <functional>
 
+#include "core/Function.h"
 #include "core/SceneEvent.h"
 #include "engine/physics/Fwd.h"
 #include "engine/scene/Component.h"
@@ -19,7 +19,7 @@ class TapCallback : public Component {
 
   static void Describe(TypeBuilder<TapCallback>& b);
 
-  ListenerId Subscribe(std::function<void()> callback) {
+  ListenerId Subscribe(Function<void()> callback) {
     return onClicked.AddListener(std::move(callback));
   }
   void Unsubscribe(ListenerId id) { onClicked.RemoveListener(id); }

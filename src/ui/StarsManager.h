@@ -4,9 +4,9 @@
 // light bobs, then flashes each star's rays, fading them out and back to full; all along a
 // light sweeps round every star.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "core/Function.h"
 #include "core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -33,7 +33,7 @@ class StarsManager : public Component {
   int32_t quantity = 0;
   // Advances `time` by the frame's delta and answers whether both phases' span has not run out
   // yet (1 + step * quantity seconds).
-  std::function<bool()> isTimeOver;
+  Function<bool()> isTimeOver;
 
  private:
   Routine Fill(int count);

@@ -35,7 +35,7 @@ bool DroppablePart::Detach() {
   return true;
 }
 
-DroppablePart::DestroyedCallbackId DroppablePart::AddOnDestroyed(std::function<void()> callback) {
+DroppablePart::DestroyedCallbackId DroppablePart::AddOnDestroyed(Function<void()> callback) {
   const DestroyedCallbackId id = ++nextDestroyedId_;
   onDestroyed_.push_back({id, std::move(callback)});
   return id;

@@ -13,10 +13,10 @@
 // The routines run on the object itself, so an object destroyed or deactivated before it falls
 // (with its parent, say) simply stops: no onDetached, no onDestroyed.
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
+#include "core/Function.h"
 #include "core/Routine.h"
 #include "core/SceneEvent.h"
 #include "engine/physics/Rigidbody.h"
@@ -59,7 +59,7 @@ class DroppablePart : public Component {
 
   // Callbacks run just before the object is destroyed at the end of its fall, in the order
   // they were added.
-  DestroyedCallbackId AddOnDestroyed(std::function<void()> callback);
+  DestroyedCallbackId AddOnDestroyed(Function<void()> callback);
   void RemoveOnDestroyed(DestroyedCallbackId id);
 
  private:
@@ -69,7 +69,7 @@ class DroppablePart : public Component {
 
   struct DestroyedCallback {
     DestroyedCallbackId id;
-    std::function<void()> fn;
+    Function<void()> fn;
   };
   std::vector<DestroyedCallback> onDestroyed_;
   DestroyedCallbackId nextDestroyedId_ = 0;

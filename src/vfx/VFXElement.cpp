@@ -28,7 +28,7 @@ void VFXElement::Play() {
   StartRoutine(PlayRoutine());
 }
 
-void VFXElement::Play(std::function<float()> /*tFunc*/) {}
+void VFXElement::Play(Function<float()> /*tFunc*/) {}
 
 Routine VFXElement::PlayRoutine() {
   // Runs 0 -> 1 in about half a second; the value 1 itself is never written.

@@ -2,9 +2,9 @@
 // VFXElement: one small screen-space effect of the effect panel: an image whose material has a
 // float property that Play sweeps from 0 towards 1 over about half a second, which plays the
 // one-shot animation the image's shader draws (a ring where the player tapped, say).
-#include <functional>
 #include <string>
 
+#include "core/Function.h"
 #include "core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/types/TypeDesc.h"
@@ -23,7 +23,7 @@ class VFXElement : public Component {
   // starts nothing when the material lacks the property.
   void Play();
   // Reserved for a sweep driven by a caller's time function; does nothing yet.
-  void Play(std::function<float()> tFunc);
+  void Play(Function<float()> tFunc);
 
   void OnValidate() override;
 

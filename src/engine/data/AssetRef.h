@@ -6,12 +6,12 @@
 //   AssetRef<Shader> shader;   // {"asset": "shaders/lit.json"} or null
 //
 // Each path is loaded once per asset store and shared.
-#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/Function.h"
 #include "engine/types/JsonFwd.h"
 #include "engine/types/TypeDesc.h"
 
@@ -44,7 +44,7 @@ class AssetLoaders {
   // Reads one asset; on failure returns null and says why in error.
   template <typename T>
   using LoadFn =
-      std::function<std::shared_ptr<const T>(const AssetStore&, const std::string&, std::string&)>;
+      Function<std::shared_ptr<const T>(const AssetStore&, const std::string&, std::string&)>;
 
   struct Entry {
     std::string kind;

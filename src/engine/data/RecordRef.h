@@ -12,13 +12,13 @@
 // A record type may have a validation step, `void OnValidate()`, which the editing tool runs
 // on the record's file (rebuilding derived data on a request flag, say); play never runs it.
 #include <concepts>
-#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "core/Function.h"
 #include "engine/types/JsonFwd.h"
 #include "engine/types/TypeDesc.h"
 
@@ -31,13 +31,12 @@ struct RecordType {
   std::string name;
   std::type_index type = typeid(void);
   // A new record read from the "fields" object of its file.
-  std::function<std::shared_ptr<void>(const Json& fields, LoadContext& ctx,
-                                      const std::string& pointer)>
+  Function<std::shared_ptr<void>(const Json& fields, LoadContext& ctx, const std::string& pointer)>
       load;
   // The "fields" object of the record's file, every field written.
-  std::function<Json(const void* record, SaveContext& ctx)> save;
+  Function<Json(const void* record, SaveContext& ctx)> save;
   // The type's OnValidate; empty when it has none.
-  std::function<void(void* record)> validate;
+  Function<void(void* record)> validate;
 };
 
 // Record types with a validation step for the editing tool.

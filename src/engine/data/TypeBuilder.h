@@ -106,7 +106,7 @@ TypeBuilder<T>& TypeBuilder<T>::Range(double lo, double hi) {
 }
 
 template <typename T>
-TypeBuilder<T>& TypeBuilder<T>::Check(std::function<std::string(const T&)> check) {
+TypeBuilder<T>& TypeBuilder<T>::Check(Function<std::string(const T&)> check) {
   FieldDesc& f = desc_.fields.back();
   f.load = [load = std::move(f.load), check = std::move(check)](
                void* self, const Json& in, LoadContext& ctx, const std::string& pointer) {
@@ -129,7 +129,7 @@ TypeBuilder<T>& TypeBuilder<T>::OneOf(std::initializer_list<double> allowed) {
 
 template <typename T>
 TypeBuilder<T>& TypeBuilder<T>::CheckWhole(
-    std::function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn) {
+    Function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn) {
   desc_.check = [fn = std::move(fn)](const void* self, LoadContext& ctx,
                                      const std::string& pointer) {
     return fn(*Self(self), ctx, pointer);

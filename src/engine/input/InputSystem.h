@@ -20,11 +20,11 @@
 //
 // Each engine keeps one in its store (InputSystem::Of(engine)); `Input` reads the current
 // context's (Context.h).
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/Function.h"
 #include "engine/input/Touch.h"
 
 namespace tf {
@@ -50,7 +50,7 @@ class InputSystem {
   // Samples the queued events into this frame's state. Called once per frame, first thing.
   // Feeders (input scripts, the autoplay bot) are asked for their events of this frame first.
   void BeginFrame();
-  using Feeder = std::function<void(InputSystem&)>;
+  using Feeder = Function<void(InputSystem&)>;
   // The feeder is asked each frame until the connection ends (it may end from inside the
   // feeder). The connection outliving this system is harmless.
   [[nodiscard]] InputFeederConnection AddFeeder(Feeder feeder);

@@ -6,7 +6,6 @@
 //
 // A scene is either playing (hooks run) or in edit mode (the editing tool: objects and their
 // fields exist, but no hook other than OnValidate ever runs).
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/Assert.h"
+#include "core/Function.h"
 #include "core/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FrameClock.h"
@@ -46,7 +46,7 @@ class Scene {
   T* Resolve(const Ref<T>& ref) const;
   // fn runs when the scene is destroyed, after its objects are gone (code that keeps things for
   // the scene's sake, such as the data loader's per-scene records, lets them go there).
-  void OnTeardown(std::function<void()> fn) { teardown_.push_back(std::move(fn)); }
+  void OnTeardown(Function<void()> fn) { teardown_.push_back(std::move(fn)); }
   FrameClock& clock() { return clock_; }
   const FrameClock& clock() const { return clock_; }
   RoutineScheduler& routines() { return routines_; }
@@ -149,7 +149,7 @@ class Scene {
   ServiceStore services_;
   bool playing_;
   uint64_t serial_;
-  std::vector<std::function<void()>> teardown_;
+  std::vector<Function<void()>> teardown_;
   bool tearingDown_ = false;
   FrameClock clock_;
   RoutineScheduler routines_;

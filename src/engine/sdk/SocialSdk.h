@@ -1,15 +1,15 @@
 #pragma once
 // SocialSdk: the social-network SDK as the game sees it. Platform builds put the real SDK
 // behind it; OfflineSocialSdk serves everywhere else (and in tests).
-#include <functional>
+#include "core/Function.h"
 
 namespace tf {
 
 class SocialSdk {
  public:
-  using InitCallback = std::function<void()>;
+  using InitCallback = Function<void()>;
   // Called with false when the SDK's own screens cover the game, true when the game shows again.
-  using HideCallback = std::function<void(bool isGameShown)>;
+  using HideCallback = Function<void(bool isGameShown)>;
 
   virtual ~SocialSdk() = default;
 

@@ -14,13 +14,13 @@
 // One description drives loading from scene data, saving it, and copying on instancing. What a
 // member's type means in scene data is set by FieldKind<M> (engine/data/FieldKinds.h). This
 // header stays light (no JSON, no field kinds) because every component header includes it.
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "core/Function.h"
 #include "core/SceneEvent.h"
 #include "engine/types/JsonFwd.h"
 
@@ -35,14 +35,13 @@ class SaveContext;
 struct FieldDesc {
   std::string name;
   // Copies the field from one instance to another, remapping references.
-  std::function<void(const void* src, void* dst, const CopyContext&)> copy;
+  Function<void(const void* src, void* dst, const CopyContext&)> copy;
   // Reads the field from scene data; false (with the failure on ctx) when the value is wrong.
   // Saving writes the field's value into out. Both are empty for a field that is copied but
   // never written in scene data. Neither needs the JSON library where a type is described:
   // values only pass by reference.
-  std::function<bool(void* self, const Json& in, LoadContext& ctx, const std::string& pointer)>
-      load;
-  std::function<void(const void* self, SaveContext& ctx, Json& out)> save;
+  Function<bool(void* self, const Json& in, LoadContext& ctx, const std::string& pointer)> load;
+  Function<void(const void* self, SaveContext& ctx, Json& out)> save;
 };
 
 // The constant argument kind an operation takes from scene data.
@@ -50,7 +49,7 @@ enum class OpArgKind { None, Bool, Int, Float, String };
 
 struct OpDesc {
   std::string name;
-  std::function<void(void* self, const OpArg& arg)> invoke;
+  Function<void(void* self, const OpArg& arg)> invoke;
   OpArgKind arg = OpArgKind::None;
 };
 
@@ -61,7 +60,7 @@ struct TypeDesc {
   // Checks a loaded value as a whole, once every field the file gives is read (references of
   // the file resolved, the templates it names loaded); false (with the failure on ctx, at the
   // path of the offending field under pointer) refuses the file. Empty for most types.
-  std::function<bool(const void* self, LoadContext& ctx, const std::string& pointer)> check;
+  Function<bool(const void* self, LoadContext& ctx, const std::string& pointer)> check;
 
   void CopyFields(const void* src, void* dst, const CopyContext& ctx) const {
     for (const FieldDesc& f : fields)
@@ -116,12 +115,12 @@ class TypeBuilder {
   // and returns false. For what one field cannot say alone, or says by being left out: an
   // entry that must be set, a list that must not be empty, a value the other fields rule out.
   TypeBuilder& CheckWhole(
-      std::function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn);
+      Function<bool(const T& self, LoadContext& ctx, const std::string& pointer)> fn);
 
   // Refuses at load a value of the field just described that check finds wrong: check reads
   // the instance once the field is loaded and returns what is wrong with it (the field's path
   // goes in front), or nothing when nothing is.
-  TypeBuilder& Check(std::function<std::string(const T&)> check);
+  TypeBuilder& Check(Function<std::string(const T&)> check);
 
   template <typename C>
   TypeBuilder& Op(std::string name, void (C::*op)());
