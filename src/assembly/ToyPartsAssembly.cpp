@@ -83,6 +83,14 @@ std::string ToyPartsAssembly::PartName(size_t i) const {
 }
 
 namespace {
+// The entry of [first, last) named key, or null.
+template <typename It>
+auto FindRec(It first, It last, const std::string& key) -> decltype(&*first) {
+  for (; first != last; ++first)
+    if (first->key == key) return &*first;
+  return nullptr;
+}
+
 // Virtual cameras on o and on those of its descendants that are active below o (the model
 // template waits inactive, so activity is judged from the template's own flags).
 int CountVirtualCameras(const SceneObject& o, bool isTop) {
@@ -127,16 +135,14 @@ bool ToyPartsAssembly::BuildFromPrefab() {
 
 bool ToyPartsAssembly::UpdateGraph() {
   if (!partsReg) {
-    std::unordered_map<std::string, int32_t> reg;
-    reg.reserve(recs.size());
     for (size_t k = 0; k < recs.size(); ++k) {
-      if (!reg.emplace(recs[k].key, recs[k].value).second) {
+      if (FindRec(recs.begin(), recs.begin() + static_cast<std::ptrdiff_t>(k), recs[k].key)) {
         Log::Error("UpdateGraph: the part name \"{0}\" is registered twice (recs entry {1})",
                    recs[k].key, k);
         return false;
       }
     }
-    partsReg = std::move(reg);
+    partsReg = recs;
   }
   const auto n = static_cast<int32_t>(parts.size());
 
@@ -145,14 +151,14 @@ bool ToyPartsAssembly::UpdateGraph() {
     Part& p = parts[static_cast<size_t>(i)];
     std::vector<int32_t> ids;
     for (const std::string& name : p.parents) {
-      auto it = partsReg->find(name);
-      if (it == partsReg->end()) {
+      const Rec* it = FindRec(partsReg->begin(), partsReg->end(), name);
+      if (!it) {
         const std::string partName = PartName(static_cast<size_t>(i));
         Log::Error("UpdateGraph: parts[{0}]{1} names the parent \"{2}\", which is no part's name",
                    i, partName.empty() ? std::string() : " (\"" + partName + "\")", name);
         return false;
       }
-      if (std::find(ids.begin(), ids.end(), it->second) == ids.end()) ids.push_back(it->second);
+      if (std::find(ids.begin(), ids.end(), it->value) == ids.end()) ids.push_back(it->value);
     }
     p.parentIds = std::move(ids);
   }

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Quat.h"
@@ -76,9 +75,9 @@ struct ToyPartsAssembly : ToyPartsSet {
   bool build = false;
   bool update = false;
   std::vector<Rec> recs;  // one entry per part the build made
-  // The name registry in memory, made from `recs` by the first update after loading; never
-  // stored.
-  std::optional<std::unordered_map<std::string, int32_t>> partsReg;
+  // The name registry in memory, `recs` as the first update after loading found them (each
+  // name once); never stored. A model has a few dozen parts: a name is looked up by a scan.
+  std::optional<std::vector<Rec>> partsReg;
 };
 
 }  // namespace tf

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 
 #include "core/Function.h"
 #include "engine/types/JsonFwd.h"
@@ -51,11 +50,16 @@ class AssetLoaders {
     LoadFn<void> load;
   };
 
+  AssetLoaders();
+  ~AssetLoaders();
+  AssetLoaders(const AssetLoaders&) = delete;
+  AssetLoaders& operator=(const AssetLoaders&) = delete;
+
   static AssetLoaders& Get();
 
   template <typename T>
   void Register(std::string kind, LoadFn<T> load) {
-    Entry& e = byType_[typeid(T)];
+    Entry& e = Slot(typeid(T));
     e.kind = std::move(kind);
     e.load = [load = std::move(load)](const AssetStore& store, const std::string& path,
                                       std::string& error) -> std::shared_ptr<const void> {
@@ -66,17 +70,18 @@ class AssetLoaders {
 
   // Template files that are not scene files (models): read turns the file at path into
   // scene-file text, which then loads as any template does.
-  using TemplateTextFn = std::function<bool(const AssetStore&, const std::string& path,
-                                            std::string& text, std::string& error)>;
-  void RegisterTemplateSource(std::string extension, TemplateTextFn read) {
-    templateSources_[std::move(extension)] = std::move(read);
-  }
+  using TemplateTextFn = Function<bool(const AssetStore&, const std::string& path,
+                                       std::string& text, std::string& error)>;
+  void RegisterTemplateSource(std::string extension, TemplateTextFn read);
   // The reader for path's extension (".glb"), or null for a scene file.
   const TemplateTextFn* FindTemplateSource(const std::string& path) const;
 
  private:
-  std::unordered_map<std::type_index, Entry> byType_;
-  std::unordered_map<std::string, TemplateTextFn> templateSources_;
+  // The entry of one asset kind, made on first use (Records.cpp, where the tables are).
+  Entry& Slot(std::type_index type);
+
+  struct Tables;  // by asset kind, and template readers by file extension
+  std::unique_ptr<Tables> tables_;
 };
 
 // Defined with the other field kinds (engine/data/FieldKinds.h).

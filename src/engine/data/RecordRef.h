@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Function.h"
@@ -47,6 +46,11 @@ concept HasRecordValidation = requires(T& record) {
 
 class RecordRegistry {
  public:
+  RecordRegistry();
+  ~RecordRegistry();
+  RecordRegistry(const RecordRegistry&) = delete;
+  RecordRegistry& operator=(const RecordRegistry&) = delete;
+
   static RecordRegistry& Get();
 
   template <ValueRecord T>
@@ -63,7 +67,8 @@ class RecordRegistry {
   RecordType& Register(std::string name, std::type_index type, const TypeDesc& (*desc)(),
                        std::shared_ptr<void> (*make)(), void (*validate)(void* record));
 
-  std::unordered_map<std::type_index, RecordType> byType_;
+  struct Table;  // Records.cpp
+  std::unique_ptr<Table> byType_;
 };
 
 // The file a loaded record came from; empty for records made by code.

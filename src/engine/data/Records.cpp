@@ -1,6 +1,9 @@
 // Loading data records and assets through the asset store: safe paths, one load per path,
 // records that refer back to themselves refused.
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <typeindex>
 #include <unordered_map>
 
 #include "engine/data/AssetRef.h"
@@ -103,26 +106,33 @@ std::shared_ptr<void> ReadRecordFile(const RecordType& type, const std::string& 
 }
 }  // namespace detail
 
+struct RecordRegistry::Table {
+  std::unordered_map<std::type_index, RecordType> map;
+};
+
+RecordRegistry::RecordRegistry() : byType_(std::make_unique<Table>()) {}
+RecordRegistry::~RecordRegistry() = default;
+
 RecordRegistry& RecordRegistry::Get() {
   static RecordRegistry registry;
   return registry;
 }
 
 const RecordType* RecordRegistry::Find(std::string_view name) const {
-  for (const auto& [type, rec] : byType_)
+  for (const auto& [type, rec] : byType_->map)
     if (rec.name == name) return &rec;
   return nullptr;
 }
 
 const RecordType* RecordRegistry::Find(std::type_index type) const {
-  auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : &it->second;
+  auto it = byType_->map.find(type);
+  return it == byType_->map.end() ? nullptr : &it->second;
 }
 
 RecordType& RecordRegistry::Register(std::string name, std::type_index type,
                                      const TypeDesc& (*desc)(), std::shared_ptr<void> (*make)(),
                                      void (*validate)(void* record)) {
-  RecordType& t = byType_[type];
+  RecordType& t = byType_->map[type];
   t.name = std::move(name);
   t.type = type;
   t.load = [desc, make](const Json& fields, LoadContext& ctx,
@@ -138,7 +148,7 @@ RecordType& RecordRegistry::Register(std::string name, std::type_index type,
 
 std::vector<std::string> RecordRegistry::Names() const {
   std::vector<std::string> names;
-  for (const auto& [type, rec] : byType_)
+  for (const auto& [type, rec] : byType_->map)
     names.push_back(rec.name);
   std::sort(names.begin(), names.end());
   return names;
@@ -196,6 +206,22 @@ std::shared_ptr<const void> LoadContext::LoadRecord(std::string_view relPath, st
   return slot.value;
 }
 
+struct AssetLoaders::Tables {
+  std::unordered_map<std::type_index, Entry> byType;
+  std::unordered_map<std::string, TemplateTextFn> templateSources;
+};
+
+AssetLoaders::AssetLoaders() : tables_(std::make_unique<Tables>()) {}
+AssetLoaders::~AssetLoaders() = default;
+
+AssetLoaders::Entry& AssetLoaders::Slot(std::type_index type) {
+  return tables_->byType[type];
+}
+
+void AssetLoaders::RegisterTemplateSource(std::string extension, TemplateTextFn read) {
+  tables_->templateSources[std::move(extension)] = std::move(read);
+}
+
 AssetLoaders& AssetLoaders::Get() {
   static AssetLoaders loaders;
   return loaders;
@@ -205,13 +231,13 @@ const AssetLoaders::TemplateTextFn* AssetLoaders::FindTemplateSource(
     const std::string& path) const {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return nullptr;
-  auto it = templateSources_.find(path.substr(dot));
-  return it == templateSources_.end() ? nullptr : &it->second;
+  auto it = tables_->templateSources.find(path.substr(dot));
+  return it == tables_->templateSources.end() ? nullptr : &it->second;
 }
 
 const AssetLoaders::Entry* AssetLoaders::Find(std::type_index type) const {
-  auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : &it->second;
+  auto it = tables_->byType.find(type);
+  return it == tables_->byType.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<const void> LoadContext::LoadAsset(std::string_view relPath, std::type_index type,

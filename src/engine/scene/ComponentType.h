@@ -6,7 +6,6 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Fwd.h"
@@ -25,6 +24,11 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
+  ComponentRegistry();
+  ~ComponentRegistry();
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
   static ComponentRegistry& Get();
 
   // Registers T under a scene-data name and reads its field description from T::Describe,
@@ -40,7 +44,12 @@ class ComponentRegistry {
   static ComponentType& TypeOf();
 
  private:
-  std::unordered_map<std::string, ComponentType*> byName_;
+  // Gives t the scene-data name, dropping its old one (ComponentRegistry.cpp, where the lookup
+  // table is: its hash map stays out of every component header).
+  void Name(ComponentType& t, std::string name);
+
+  struct Names;
+  std::unique_ptr<Names> byName_;
   std::vector<const ComponentType*> ordered_;
 };
 
@@ -83,10 +92,7 @@ template <typename T>
 ComponentType& ComponentRegistry::Register(std::string name) {
   ComponentType& t = TypeOf<T>();
   if (t.name.empty()) ordered_.push_back(&t);
-  if (!t.name.empty()) byName_.erase(t.name);
-  t.name = name;
-  t.desc.name = name;
-  byName_[std::move(name)] = &t;
+  Name(t, std::move(name));
   return t;
 }
 
