@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "core/Function.h"
@@ -19,8 +19,44 @@
 
 namespace tf {
 
-// A constant argument that scene data may give a bound operation.
-using OpArg = std::variant<std::monostate, bool, int, float, std::string>;
+// The constant argument kind an operation takes from scene data.
+enum class OpArgKind { None, Bool, Int, Float, String };
+
+// A constant argument that scene data may give a bound operation: none, or one bool, int,
+// float or string.
+class OpArg {
+ public:
+  OpArg() = default;
+  // Each converts from the value it holds.
+  OpArg(bool v) : kind_(OpArgKind::Bool), bool_(v) {}                     // NOLINT
+  OpArg(int v) : kind_(OpArgKind::Int), int_(v) {}                        // NOLINT
+  OpArg(float v) : kind_(OpArgKind::Float), float_(v) {}                  // NOLINT
+  OpArg(std::string v) : kind_(OpArgKind::String), str_(std::move(v)) {}  // NOLINT
+  OpArg(const char* v) : OpArg(std::string(v)) {}  // NOLINT: text, never a bool
+
+  OpArgKind kind() const { return kind_; }
+  // The value when it is a T (bool, int, float or std::string), else null.
+  template <typename T>
+  const T* If() const {
+    if constexpr (std::is_same_v<T, bool>) {
+      return kind_ == OpArgKind::Bool ? &bool_ : nullptr;
+    } else if constexpr (std::is_same_v<T, int>) {
+      return kind_ == OpArgKind::Int ? &int_ : nullptr;
+    } else if constexpr (std::is_same_v<T, float>) {
+      return kind_ == OpArgKind::Float ? &float_ : nullptr;
+    } else {
+      static_assert(std::is_same_v<T, std::string>, "an argument is bool, int, float or string");
+      return kind_ == OpArgKind::String ? &str_ : nullptr;
+    }
+  }
+
+ private:
+  OpArgKind kind_ = OpArgKind::None;
+  bool bool_ = false;
+  int int_ = 0;
+  float float_ = 0;
+  std::string str_;
+};
 
 struct PersistentCall {
   HandleId target;  // a component

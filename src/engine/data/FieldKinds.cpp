@@ -458,16 +458,22 @@ void SavePersistentCalls(const std::vector<PersistentCall>& calls, SaveContext& 
     Json e = Json::object();
     e["target"] = ctx.ComponentId(c.target);
     e["op"] = c.op;
-    std::visit(
-        [&](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, float>) {
-            e["arg"] = FloatToJson(v);
-          } else if constexpr (!std::is_same_v<V, std::monostate>) {
-            e["arg"] = v;
-          }
-        },
-        c.arg);
+    switch (c.arg.kind()) {
+      case OpArgKind::None:
+        break;
+      case OpArgKind::Bool:
+        e["arg"] = *c.arg.If<bool>();
+        break;
+      case OpArgKind::Int:
+        e["arg"] = *c.arg.If<int>();
+        break;
+      case OpArgKind::Float:
+        e["arg"] = FloatToJson(*c.arg.If<float>());
+        break;
+      case OpArgKind::String:
+        e["arg"] = *c.arg.If<std::string>();
+        break;
+    }
     out.push_back(std::move(e));
   }
 }

@@ -61,9 +61,9 @@ constexpr OpArgKind ArgKindOf() {
 template <typename A>
 std::remove_cvref_t<A> ArgAs(const OpArg& arg) {
   using D = std::remove_cvref_t<A>;
-  if (const D* v = std::get_if<D>(&arg)) return *v;
+  if (const D* v = arg.If<D>()) return *v;
   if constexpr (std::is_same_v<D, float>) {
-    if (const int* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
+    if (const int* i = arg.If<int>()) return static_cast<float>(*i);
   }
   return D{};
 }

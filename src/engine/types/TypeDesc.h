@@ -44,9 +44,6 @@ struct FieldDesc {
   Function<void(const void* self, SaveContext& ctx, Json& out)> save;
 };
 
-// The constant argument kind an operation takes from scene data.
-enum class OpArgKind { None, Bool, Int, Float, String };
-
 struct OpDesc {
   std::string name;
   Function<void(void* self, const OpArg& arg)> invoke;
