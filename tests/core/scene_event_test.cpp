@@ -2,6 +2,7 @@
 // list while it is being raised.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -350,6 +351,33 @@ TEST_F(SceneEventTest, ListenerThatReplacesTheEventFinishesTheRaise) {
   calls.clear();
   event.Invoke();
   EXPECT_EQ(calls, (Strings{"fresh"}));
+}
+
+// An operation's argument holds one value of one kind; asking for another kind finds nothing.
+TEST(OpArgTest, HoldsOneValueOfOneKind) {
+  const struct {
+    const char* name;
+    OpArg arg;
+    OpArgKind kind;
+  } cases[] = {
+      {"none", OpArg{}, OpArgKind::None},
+      {"bool", OpArg{true}, OpArgKind::Bool},
+      {"int", OpArg{-3}, OpArgKind::Int},
+      {"float", OpArg{2.5f}, OpArgKind::Float},
+      {"string", OpArg{std::string("click")}, OpArgKind::String},
+      {"text literal", OpArg{"click"}, OpArgKind::String},  // text, never a bool
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.arg.kind(), c.kind) << c.name;
+    EXPECT_EQ(c.arg.If<bool>() != nullptr, c.kind == OpArgKind::Bool) << c.name;
+    EXPECT_EQ(c.arg.If<int>() != nullptr, c.kind == OpArgKind::Int) << c.name;
+    EXPECT_EQ(c.arg.If<float>() != nullptr, c.kind == OpArgKind::Float) << c.name;
+    EXPECT_EQ(c.arg.If<std::string>() != nullptr, c.kind == OpArgKind::String) << c.name;
+  }
+  EXPECT_TRUE(*cases[1].arg.If<bool>());
+  EXPECT_EQ(*cases[2].arg.If<int>(), -3);
+  EXPECT_FLOAT_EQ(*cases[3].arg.If<float>(), 2.5f);
+  EXPECT_EQ(*cases[5].arg.If<std::string>(), "click");
 }
 
 }  // namespace
