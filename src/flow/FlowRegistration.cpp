@@ -7,6 +7,7 @@
 #include "flow/GORelation.h"
 #include "flow/GameManager.h"
 #include "flow/LevelCheck.h"
+#include "flow/SaveProgress.h"
 #include "flow/ScreenshotUtils.h"
 #include "levels/LevelData.h"
 
@@ -16,6 +17,7 @@ void RegisterFlowComponents() {
   ComponentRegistry& registry = ComponentRegistry::Get();
   registry.Register<GameManager>("GameManager");
   registry.Register<GORelation>("GORelation");
+  registry.Register<SaveProgress>("SaveProgress");
   registry.Register<ScreenshotUtils>("ScreenshotUtils");
   // The editing tool checks a level record the way the level flow will play it.
   RecordType& level = RecordRegistry::Get().Register<LevelData>("LevelData");

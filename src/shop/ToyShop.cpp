@@ -105,6 +105,16 @@ void ToyShop::AddModel(Ref<SceneObject> toyRef, int money, int income) {
     Log::Error("AddModel: no toy");
     return;
   }
+  if (Shelve(*toy, income)) StartRoutine(WaitForTap());
+
+  // 8. What the level grants.
+  totalMoney = AddClamped(totalMoney, money);
+  totalIncome = AddClamped(totalIncome, income);
+  PanelMoney::SetMoney(totalMoney);
+}
+
+bool ToyShop::Shelve(SceneObject& toyObject, int income) {
+  SceneObject* toy = &toyObject;
   // 1. The label, posed as in its template.
   SceneObject* label = nullptr;
   if (SceneObject* templ = idPrefab.get()) {
@@ -137,23 +147,19 @@ void ToyShop::AddModel(Ref<SceneObject> toyRef, int money, int income) {
   // 7. Onto its shelf.
   const auto& registry = ShelfRegistry();
   auto found = registry.find(key);
-  if (found != registry.end()) {
-    const ShelfData& entry = found->second;
-    if (Transform* shelf = entry.shelf.get()) {
-      toy->transform().SetPosition(shelf->position() + entry.offset);
-      toy->transform().SetRotation(entry.look);
-    } else {
-      Log::Error("Shelf {0} has no place set", entry.name);
-    }
-    StartRoutine(WaitForTap());
-  } else {
+  if (found == registry.end()) {
     Log::Error("Name {0} not found", toy->name());
+    return false;
   }
-
-  // 8. What the level grants.
-  totalMoney = AddClamped(totalMoney, money);
-  totalIncome = AddClamped(totalIncome, income);
-  PanelMoney::SetMoney(totalMoney);
+  const ShelfData& entry = found->second;
+  if (Transform* shelf = entry.shelf.get()) {
+    toy->transform().SetPosition(shelf->position() + entry.offset);
+    toy->transform().SetRotation(entry.look);
+  } else {
+    Log::Error("Shelf {0} has no place set", entry.name);
+  }
+  shelvedKeys_.push_back(key);
+  return true;
 }
 
 void ToyShop::Update() {

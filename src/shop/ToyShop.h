@@ -57,6 +57,12 @@ class ToyShop : public Component {
 
   // Puts a painted toy on its shelf and adds what the level grants.
   void AddModel(Ref<SceneObject> toy, int money, int income);
+  // Puts a toy on its shelf with its label and income, as AddModel does, but grants no money
+  // and waits for no tap: a toy a saved game had on display. False (logged) when no shelf is
+  // named after it.
+  bool Shelve(SceneObject& toy, int income);
+  // The shelf keys of the toys on display, in the order they were put there.
+  const std::vector<std::string>& shelvedKeys() const { return shelvedKeys_; }
 
   void Awake() override;
   void Update() override;
@@ -67,6 +73,7 @@ class ToyShop : public Component {
   Routine WaitForTap();
 
   bool shelfRegBuilt_ = false;
+  std::vector<std::string> shelvedKeys_;
 };
 
 }  // namespace tf

@@ -1,10 +1,12 @@
 #include "app/game/GameRunner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/Registration.h"
 #include "app/game/InputScriptFile.h"
+#include "app/game/SaveGame.h"
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyDropZone.h"
 #include "core/Log.h"
@@ -174,6 +176,40 @@ bool GameRunner::ChooseLevel() {
   return true;
 }
 
+void GameRunner::LoadSave() {
+  Scene& scene = engine_->scene();
+  if (!SceneKeepsProgress(scene)) return;
+  if (!options_.save.empty()) {
+    savePath_ = options_.save;
+  } else if (!options_.headless && !options_.autoplay) {
+    savePath_ = DefaultSavePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (savePath_.empty())
+      Log::Warning("Neither XDG_DATA_HOME nor HOME is set: progress is not kept");
+  }
+  if (savePath_.empty()) return;
+  if (options_.fresh) {
+    WriteSave();  // starting over replaces what was kept
+    return;
+  }
+  if (const auto record = ReadSaveFile(savePath_, SaveGameFacts::Of(scene))) {
+    RestoreProgress(scene, *record);
+    savedLevel_ = record->level;
+    Log::Info("Progress from {0}: level {1}, money {2}", savePath_.string(), record->level + 1,
+              record->money);
+  }
+}
+
+bool GameRunner::WriteSave() {
+  if (savePath_.empty()) return true;
+  const auto record = CaptureProgress(engine_->scene());
+  if (!record) return true;
+  savedLevel_ = record->level;
+  std::string error;
+  if (WriteSaveFile(savePath_, *record, error)) return true;
+  Log::Warning("Progress not saved: {0}", error);
+  return false;
+}
+
 bool GameRunner::CheckAssetsFolder() const {
   if (options_.assets.empty()) return true;
   std::error_code ec;
@@ -188,7 +224,11 @@ bool GameRunner::CheckAssetsFolder() const {
 }
 
 bool GameRunner::Start() {
-  if (!CheckAssetsFolder() || !OpenDisplay() || !LoadScene() || !ChooseLevel()) return false;
+  if (!CheckAssetsFolder() || !OpenDisplay() || !LoadScene()) return false;
+  LoadSave();  // before --level, which overrides the saved level
+  if (!ChooseLevel()) return false;
+  if (const GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true))
+    savedLevel_ = flow->lvlIdx;  // the level the run starts at is not an ended level
   // Every mesh the scene and its templates show goes to the device now: drawn for the first
   // time in play (a toy taken out of its box), it would be uploaded mid-frame.
   for (SceneObject* o : engine_->scene().AllObjects()) {
@@ -288,6 +328,12 @@ bool GameRunner::RunFrame(bool last) {
   // Counts of folded repeats still held back go into the last frame's trace line.
   if (last) Log::FlushRepeats();
   EndFrame(shot);
+  // A level has ended when the flow moves on to another level.
+  if (!savePath_.empty()) {
+    const GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true);
+    if (flow && flow->lvlIdx != savedLevel_ && flow->flowState() != GameManager::FlowState::Idle)
+      WriteSave();
+  }
   // Headless this waits for the frame to be drawn, so nothing is left queued for later.
   window_->SwapBuffers();
   ++framesPresented_;
@@ -300,6 +346,7 @@ int GameRunner::Run() {
                                           : -1;
   for (int frame = 0; budget < 0 || frame < budget; ++frame)
     if (!RunFrame(budget > 0 && frame == budget - 1)) break;
+  if (!options_.headless) WriteSave();  // the window closes
   Log::FlushRepeats();
   Log::Info("Ran {0} frames{1}", framesPresented_, options_.headless ? " headless" : "");
   // Output that was asked for and could not be written fails the run (each said why).

@@ -2,6 +2,8 @@
 // GameRunner: makes the engine with every service wired into its frame phases, opens the
 // window (or the offscreen context of a headless run) with its GL device, loads the scene and
 // runs frames.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +57,11 @@ class GameRunner {
   Engine& engine() { return *engine_; }
   // The GL device the frames are drawn with; null before Start.
   GlRenderDevice* device() { return device_.get(); }
+  // Where this run keeps its progress; empty when it keeps none.
+  const std::filesystem::path& savePath() const { return savePath_; }
+  // Writes the progress to the save now (a level's end and the window's close do); false when
+  // it could not be written (said in one warning line). True when the run keeps no save.
+  bool WriteSave();
   // The bot of an --autoplay run; null otherwise.
   const Autoplay* autoplay() const { return autoplay_.get(); }
 
@@ -68,6 +75,8 @@ class GameRunner {
   // Points the level flow at the level --level names; false (logged) when there is no such
   // level.
   bool ChooseLevel();
+  // Decides where the run keeps its progress and puts the saved progress into the scene.
+  void LoadSave();
   void EndFrame(bool screenshotRequested);
   void WriteScreenshot();
 
@@ -88,6 +97,8 @@ class GameRunner {
   NoteSink noteSink_;
   uint64_t framesPresented_ = 0;
   bool outputFailed_ = false;  // a screenshot could not be written
+  std::filesystem::path savePath_;
+  int32_t savedLevel_ = -1;  // the flow's level when the save was last read or written
 };
 
 }  // namespace tf

@@ -37,6 +37,7 @@ const char* GameUsage() {
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
          "                [--level N] [--antialias off|msaa2|msaa4|fxaa] [--render-scale R]\n"
+         "                [--save FILE] [--fresh]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -53,6 +54,11 @@ const char* GameUsage() {
          "                 (default: the scene's FrameQuality)\n"
          "  --render-scale R  draw the 3D scene at R (0.25 to 1) of the screen's resolution;\n"
          "                 the interface stays at full resolution\n"
+         "  --save FILE    keep progress in FILE: read at start, written as each level ends\n"
+         "                 (the window's own save is $XDG_DATA_HOME/toyforge/save.json, or\n"
+         "                 ~/.local/share/toyforge/save.json; headless and --autoplay runs\n"
+         "                 keep none unless --save names one)\n"
+         "  --fresh        start over: the save is not read, and is overwritten\n"
          "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
@@ -72,6 +78,16 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--fresh") {
+      o.fresh = true;
+    } else if (a == "--save") {
+      const std::string* v = value("--save");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--save: expected a file name";
+        return std::nullopt;
+      }
+      o.save = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

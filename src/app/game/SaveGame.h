@@ -1,0 +1,62 @@
+#pragma once
+// The kept progress of the game between runs: the level in play, the shop's money and income,
+// and the toys on its shelves. A save is a small JSON document written atomically (the old
+// file or the new one, never a part of either); one that cannot be read is moved aside with a
+// warning and the game starts fresh.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+class Scene;
+
+struct SaveRecord {
+  static constexpr int kVersion = 1;
+  int32_t level = 0;   // the level to play, from 0; the level count once every level is done
+  int32_t money = 0;   // the shop's money
+  int32_t income = 0;  // the shop's income per tick
+  std::vector<std::string> shelves;  // the shelf keys of the toys on display, in order
+
+  bool operator==(const SaveRecord&) const = default;
+};
+
+// What a save is checked against: the game's levels and shelves.
+struct SaveGameFacts {
+  int32_t levelCount = 0;
+  std::set<std::string> toys;  // the shelf keys of the levels' toys that have a shelf
+  static SaveGameFacts Of(const Scene& scene);
+};
+
+// The save's text (canonical JSON with a trailing newline).
+std::string SaveRecordText(const SaveRecord& record);
+// Reads a save's text; false with a short reason ("not JSON: ...", "\"money\" is -1, outside 0
+// to 2147483647") when it cannot be used.
+bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveRecord& out,
+                     std::string& reason);
+
+// Reads the save at path: nothing when there is none. One that cannot be read is renamed to
+// path + ".bad" (replacing an older one) with one warning line naming the file and the reason,
+// and nothing is returned.
+std::optional<SaveRecord> ReadSaveFile(const std::filesystem::path& path,
+                                       const SaveGameFacts& facts);
+// Writes the save atomically, making its folder when missing; false with the reason in error.
+bool WriteSaveFile(const std::filesystem::path& path, const SaveRecord& record, std::string& error);
+
+// The progress of the game in scene; nothing when the scene has no level flow.
+std::optional<SaveRecord> CaptureProgress(const Scene& scene);
+// Puts a save's progress into a freshly loaded scene before its first frame: the level the flow
+// starts at, the shop's totals and each toy back on its shelf.
+void RestoreProgress(Scene& scene, const SaveRecord& record);
+// False when the scene's SaveProgress switch turns saving off.
+bool SceneKeepsProgress(const Scene& scene);
+
+// The save of a windowed run: $XDG_DATA_HOME/toyforge/save.json, else
+// ~/.local/share/toyforge/save.json; empty when neither variable gives a folder.
+std::filesystem::path DefaultSavePath(const char* xdgDataHome, const char* home);
+
+}  // namespace tf

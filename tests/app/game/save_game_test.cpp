@@ -1,0 +1,372 @@
+// Kept progress between runs: the save's record read back as written, a save that cannot be
+// used moved aside with one warning and a fresh start, a write killed part way leaving the old
+// save or the new one, and a game that starts where the saved one left off.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Registration.h"
+#include "app/game/GameRunner.h"
+#include "app/game/Options.h"
+#include "app/game/SaveGame.h"
+#include "core/Log.h"
+#include "engine/data/AssetStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "flow/GameManager.h"
+#include "flow/SaveProgress.h"
+#include "shop/ToyShop.h"
+#include "support/ChildRun.h"
+#include "support/GameStatics.h"
+#include "support/TestDir.h"
+
+namespace tf {
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The game's six levels and the toys that have shelves, as the game's scene has them.
+SaveGameFacts GameFacts() {
+  SaveGameFacts facts;
+  facts.levelCount = 6;
+  facts.toys = {"Robot", "Duck", "Rocket", "Car", "Train", "Boat"};
+  return facts;
+}
+
+TEST(SaveRecord, ReadsBackWhatWasWritten) {
+  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}};
+  SaveRecord read;
+  std::string reason;
+  ASSERT_TRUE(ParseSaveRecord(SaveRecordText(record), GameFacts(), read, reason)) << reason;
+  EXPECT_EQ(read, record);
+  // Every level played is a save too: the no-levels pane comes back.
+  const SaveRecord done{6, 2147483647, 0, {}};
+  ASSERT_TRUE(ParseSaveRecord(SaveRecordText(done), GameFacts(), read, reason)) << reason;
+  EXPECT_EQ(read, done);
+}
+
+TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
+  const std::filesystem::path dir = FreshTestDir("toyforge_save_");
+  const std::string good = R"({"version": 1, "level": 2, "money": 10, "income": 1, )";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", good,
+       "not JSON: parse error at line 1, column 54: syntax error while parsing object key - "
+       "unexpected end of input; expected string literal"},
+      {"empty", "",
+       "not JSON: parse error at line 1, column 1: syntax error while parsing value "
+       "- unexpected end of input; expected '[', '{', or a literal"},
+      {"not JSON", "progress: level 3\n",
+       "not JSON: parse error at line 1, column 1: syntax error while parsing value - invalid "
+       "literal; last read: 'p'"},
+      {"not an object", "[1, 2, 3]", "the save is an array, not an object"},
+      {"a key twice", good + R"("shelves": [], "money": 99999})", "duplicate key at /money"},
+      {"no version", R"({"level": 0, "money": 0, "income": 0, "shelves": []})",
+       "\"version\" is missing"},
+      {"a later version", R"({"version": 2, "level": 0, "money": 0, "income": 0, "shelves": []})",
+       "version 2 is not 1"},
+      {"level past the last",
+       R"({"version": 1, "level": 7, "money": 0, "income": 0, "shelves": []})",
+       "\"level\" is 7, past the last level (0 to 6, 6: all played)"},
+      {"negative level", R"({"version": 1, "level": -1, "money": 0, "income": 0, "shelves": []})",
+       "\"level\" is -1, outside 0 to 2147483647"},
+      {"fractional level",
+       R"({"version": 1, "level": 1.5, "money": 0, "income": 0, "shelves": []})",
+       "\"level\" is a number, not a whole number"},
+      {"money of 2^63",
+       R"({"version": 1, "level": 0, "money": 9223372036854775808, "income": 0, "shelves": []})",
+       "\"money\" is 9223372036854775808, outside 0 to 2147483647"},
+      {"money past 32 bits",
+       R"({"version": 1, "level": 0, "money": 2147483648, "income": 0, "shelves": []})",
+       "\"money\" is 2147483648, outside 0 to 2147483647"},
+      {"negative money", R"({"version": 1, "level": 0, "money": -5, "income": 0, "shelves": []})",
+       "\"money\" is -5, outside 0 to 2147483647"},
+      {"income as text", R"({"version": 1, "level": 0, "money": 0, "income": "2", "shelves": []})",
+       "\"income\" is a string, not a whole number"},
+      {"no shelves", R"({"version": 1, "level": 0, "money": 0, "income": 0})",
+       "\"shelves\" is missing"},
+      {"a shelf naming no toy", good + R"("shelves": ["Robot", "Spaceship"]})",
+       "shelves/1 \"Spaceship\" names no toy on a shelf"},
+      {"a shelf that is no name", good + R"("shelves": [3]})",
+       "shelves/0 is a number, not a toy's name"},
+      {"nested too deep", good + R"("shelves": [[[[[[[[["Robot"]]]]]]]]]})",
+       "nested deeper than 8 levels"},
+      {"a toy twice", good + R"("shelves": ["Duck", "Duck"]})",
+       "shelves/1 \"Duck\" is on its shelf twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path path = dir / "save.json";
+    std::filesystem::path aside = path;
+    aside += ".bad";
+    WriteText(path, c.text);
+    LogCapture log;
+    EXPECT_FALSE(ReadSaveFile(path, GameFacts()).has_value());
+    const std::string line = "Save " + path.string() + " cannot be read (" + c.reason +
+                             "); it is moved to " + aside.string() + " and the game starts fresh";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{line}));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "the next write starts a new save";
+    EXPECT_EQ(ReadText(aside), c.text) << "the bad save is kept as it was, for a look";
+  }
+}
+
+TEST(SaveRecord, NoSaveIsAFreshStartWithoutAWord) {
+  const std::filesystem::path dir = FreshTestDir("toyforge_save_");
+  LogCapture log;
+  EXPECT_FALSE(ReadSaveFile(dir / "save.json", GameFacts()).has_value());
+  EXPECT_TRUE(log.Texts().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.json.bad"));
+}
+
+TEST(SaveRecord, AWriteKilledPartWayLeavesTheOldSaveOrTheNew) {
+  const std::filesystem::path dir = FreshTestDir("toyforge_save_");
+  const std::filesystem::path path = dir / "save.json";
+  // Large records, so that a kill often lands inside a write.
+  SaveGameFacts facts;
+  facts.levelCount = 6;
+  SaveRecord a{1, 100, 2, {}}, b{3, 900, 5, {}};
+  for (int i = 0; i < 20000; ++i) {
+    const std::string name = "Toy" + std::to_string(i);
+    facts.toys.insert(name);
+    a.shelves.push_back(name);
+    if (i % 2 == 0) b.shelves.push_back(name);
+  }
+  std::string error;
+  ASSERT_TRUE(WriteSaveFile(path, a, error)) << error;
+  int sawA = 0, sawB = 0;
+  for (int round = 0; round < 12; ++round) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::string childError;
+      for (int i = 0;; ++i)
+        WriteSaveFile(path, i % 2 ? a : b, childError);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SaveRecord read;
+    std::string reason;
+    ASSERT_TRUE(ParseSaveRecord(ReadText(path), facts, read, reason))
+        << "round " << round << ": " << reason;
+    ASSERT_TRUE(read == a || read == b) << "round " << round;
+    ++(read == a ? sawA : sawB);
+  }
+  EXPECT_GT(sawA + sawB, 0);
+}
+
+TEST(SaveRecord, TheWindowsSaveIsInTheUsersDataFolder) {
+  EXPECT_EQ(DefaultSavePath("/data", "/home/u"), "/data/toyforge/save.json");
+  EXPECT_EQ(DefaultSavePath(nullptr, "/home/u"), "/home/u/.local/share/toyforge/save.json");
+  EXPECT_EQ(DefaultSavePath("", "/home/u"), "/home/u/.local/share/toyforge/save.json");
+  // A relative XDG_DATA_HOME is to be ignored.
+  EXPECT_EQ(DefaultSavePath("rel", "/home/u"), "/home/u/.local/share/toyforge/save.json");
+  EXPECT_EQ(DefaultSavePath(nullptr, nullptr), "");
+}
+
+class KeptProgressTest : public ::testing::Test {
+ protected:
+  KeptProgressTest() {
+    RegisterAllComponents();
+    ResetGameStatics();
+  }
+  ~KeptProgressTest() override { ResetGameStatics(); }
+
+  static GameOptions Headless(const std::filesystem::path& save) {
+    GameOptions options;  // the game's own scene
+    options.headless = true;
+    options.width = 320;
+    options.height = 180;
+    options.save = save.string();
+    return options;
+  }
+
+  // The toy called name on display: at its shelf's place, with no collider left.
+  static void ExpectOnShelf(Scene& scene, const std::string& name) {
+    SCOPED_TRACE(name);
+    const SceneObject* toy = scene.Find(name + "(Clone)");
+    ASSERT_NE(toy, nullptr);
+    const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true);
+    ASSERT_NE(shop, nullptr);
+    const ToyShop::ShelfData* shelf = nullptr;
+    for (const ToyShop::ShelfData& entry : shop->shelfData)
+      if (entry.name == name) shelf = &entry;
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->shelf.get(), nullptr);
+    const Vec3 want = shelf->shelf->position() + shelf->offset;
+    const Vec3 got = toy->transform().position();
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+    EXPECT_NEAR(got.z, want.z, 1e-4f);
+  }
+
+  std::filesystem::path dir_ = FreshTestDir("toyforge_kept_");
+};
+
+TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
+  const std::filesystem::path save = dir_ / "save.json";
+  WriteText(save, SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}}));
+  SaveRecord mid;
+  {
+    GameRunner runner(Headless(save));
+    ASSERT_TRUE(runner.Start());
+    for (int i = 0; i < 240; ++i)
+      ASSERT_TRUE(runner.RunFrame());
+    Scene& scene = runner.engine().scene();
+    const GameManager* flow = scene.FindObjectOfType<GameManager>(true);
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->lvlIdx, 2);
+    EXPECT_NE(flow->flowState(), GameManager::FlowState::Finished);
+    ExpectOnShelf(scene, "Robot");
+    ExpectOnShelf(scene, "Duck");
+    EXPECT_EQ(scene.Find("Rocket(Clone)"), nullptr) << "level 3's toy is not made yet";
+    const ToyShop* shop = scene.FindObjectOfType<ToyShop>(true);
+    EXPECT_GE(shop->totalMoney, 1234);
+    EXPECT_EQ(shop->totalIncome, 4);
+    // No level ended: the save is as it was.
+    EXPECT_EQ(ReadText(save), SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}}));
+    // Saved now (as the window's close does) and read back by the next run.
+    ASSERT_TRUE(runner.WriteSave());
+    const auto captured = CaptureProgress(scene);
+    ASSERT_TRUE(captured.has_value());
+    mid = *captured;
+    EXPECT_EQ(mid.level, 2);
+    EXPECT_EQ(mid.shelves, (std::vector<std::string>{"Robot", "Duck"}));
+  }
+  ResetGameStatics();
+  {
+    GameRunner runner(Headless(save));
+    ASSERT_TRUE(runner.Start());
+    ASSERT_TRUE(runner.RunFrame());
+    Scene& scene = runner.engine().scene();
+    EXPECT_EQ(CaptureProgress(scene), mid);
+    ExpectOnShelf(scene, "Robot");
+    ExpectOnShelf(scene, "Duck");
+  }
+}
+
+TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
+  const std::filesystem::path save = dir_ / "save.json";
+  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}});
+  {
+    WriteText(save, kept);
+    GameOptions options = Headless(save);
+    options.fresh = true;
+    GameRunner runner(options);
+    ASSERT_TRUE(runner.Start());
+    ASSERT_TRUE(runner.RunFrame());
+    EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
+    EXPECT_EQ(ReadText(save), SaveRecordText(SaveRecord{})) << "the old progress is replaced";
+  }
+  ResetGameStatics();
+  {
+    // The game's assets with the scene's switch turned off: the run is the game without kept
+    // progress, with --save or not.
+    const std::filesystem::path assets = dir_ / "assets";
+    std::filesystem::copy(DefaultAssetsRoot(), assets, std::filesystem::copy_options::recursive);
+    std::string scene = ReadText(DefaultAssetsRoot() / "scenes" / "game.json");
+    const std::string on = "\"keepProgress\": true";
+    ASSERT_NE(scene.find(on), std::string::npos);
+    scene.replace(scene.find(on), on.size(), "\"keepProgress\": false");
+    WriteText(assets / "scenes" / "game.json", scene);
+    WriteText(save, kept);
+    GameOptions options = Headless(save);
+    options.assets = assets.string();
+    GameRunner runner(options);
+    ASSERT_TRUE(runner.Start());
+    EXPECT_TRUE(runner.savePath().empty());
+    ASSERT_TRUE(runner.RunFrame());
+    EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
+    EXPECT_EQ(runner.engine().scene().FindObjectOfType<ToyShop>(true)->totalMoney, 0);
+    EXPECT_EQ(ReadText(save), kept) << "the save is neither read nor written";
+  }
+  ResetGameStatics();
+  {
+    // Without --save a headless run reads no save, even the window's own.
+    const std::filesystem::path home = dir_ / "data";
+    const std::string windowSave = (home / "toyforge" / "save.json").string();
+    std::filesystem::create_directories(home / "toyforge");
+    WriteText(windowSave, kept);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    GameOptions options = Headless({});
+    options.save.clear();
+    GameRunner runner(options);
+    ASSERT_TRUE(runner.Start());
+    EXPECT_TRUE(runner.savePath().empty());
+    ASSERT_TRUE(runner.RunFrame());
+    EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
+    EXPECT_EQ(ReadText(windowSave), kept);
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
+TEST_F(KeptProgressTest, ABadSaveStartsTheGameFresh) {
+  const std::filesystem::path save = dir_ / "save.json";
+  WriteText(save, R"({"version": 1, "level": 99, "money": 5, "income": 0, "shelves": []})");
+  LogCapture log;
+  GameRunner runner(Headless(save));
+  ASSERT_TRUE(runner.Start());
+  ASSERT_TRUE(runner.RunFrame());
+  EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
+  EXPECT_EQ(runner.engine().scene().FindObjectOfType<ToyShop>(true)->totalMoney, 0);
+  EXPECT_EQ(log.Count("cannot be read"), 1u);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "save.json.bad"));
+}
+
+// Two runs of the game with the bot and one save: the second starts at the level, with the
+// money and the toy, the first one reached.
+TEST(KeptProgressRuns, ASecondAutoplayRunStartsWhereTheFirstLeftOff) {
+  const std::filesystem::path dir = FreshTestDir("toyforge_kept_runs_");
+  const std::string save = (dir / "save.json").string();
+  const std::string trace = (dir / "trace.jsonl").string();
+  // The bot finishes the first level near frame 4450.
+  const ChildResult first = RunChild(
+      TF_GAME_BINARY,
+      {"--headless", "--autoplay", "--size", "320x180", "--frames", "4600", "--save", save});
+  ASSERT_TRUE(first.exited && first.status == 0) << first.err;
+  SaveRecord record;
+  std::string reason;
+  ASSERT_TRUE(ParseSaveRecord(ReadText(save), GameFacts(), record, reason)) << reason;
+  EXPECT_EQ(record.level, 1);
+  EXPECT_EQ(record.shelves, (std::vector<std::string>{"Robot"}));
+  EXPECT_GT(record.money, 0);
+
+  const ChildResult second =
+      RunChild(TF_GAME_BINARY, {"--headless", "--autoplay", "--size", "320x180", "--frames", "2",
+                                "--save", save, "--trace", trace});
+  ASSERT_TRUE(second.exited && second.status == 0) << second.err;
+  std::ifstream lines(trace);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_NE(line.find("\"level\":1,"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"money\":" + std::to_string(record.money)), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace tf
