@@ -22,11 +22,11 @@ struct GameOptions {
   std::string screenshots;                 // --screenshots DIR
   std::vector<uint64_t> screenshotFrames;  // --shots N,M,...: frames to keep (default: the last)
   bool autoplay = false;                   // --autoplay: the bot plays the stages
+  int level = 0;  // --level N: start at the N-th level (1 is the first); 0: the scene's own
   // --antialias MODE and --render-scale R: how the 3D scene is drawn; unset: as the scene's
   // FrameQuality says (or the device's defaults without one).
   std::optional<Antialiasing> antialiasing;
   std::optional<float> renderScale;
-  int level = 0;       // --level N: start at the N-th level (1 is the first); 0: the scene's own
   std::string save;    // --save FILE: the save read at start and written as each level ends
   bool fresh = false;  // --fresh: the save is not read (and is overwritten)
   bool help = false;

@@ -29,6 +29,10 @@ TEST(GameOptions, ParsesEveryOption) {
     ASSERT_TRUE(o2) << error;
     EXPECT_EQ(o2->antialiasing, mode) << name;
   }
+  auto save = ParseGameOptions({"--save", "/tmp/s.json", "--fresh"}, error);
+  ASSERT_TRUE(save) << error;
+  EXPECT_EQ(save->save, "/tmp/s.json");
+  EXPECT_TRUE(save->fresh);
 
   auto defaults = ParseGameOptions({}, error);
   ASSERT_TRUE(defaults);
@@ -37,6 +41,8 @@ TEST(GameOptions, ParsesEveryOption) {
   EXPECT_EQ(defaults->level, 0) << "the level the scene starts at";
   EXPECT_FALSE(defaults->antialiasing) << "the scene's own choice";
   EXPECT_FALSE(defaults->renderScale);
+  EXPECT_EQ(defaults->save, "") << "no save named: the window's own, or none headless";
+  EXPECT_FALSE(defaults->fresh);
 }
 
 TEST(GameOptions, RefusesBadValuesWithAMessage) {
@@ -59,6 +65,8 @@ TEST(GameOptions, RefusesBadValuesWithAMessage) {
       {{"--antialias", "msaa8"}, "--antialias: expected off, msaa2, msaa4 or fxaa, got 'msaa8'"},
       {{"--render-scale", "0.2"}, "--render-scale: expected a scale between 0.25 and 1, got '0.2'"},
       {{"--render-scale", "1.5"}, "--render-scale: expected a scale between 0.25 and 1, got '1.5'"},
+      {{"--save"}, "--save needs a value"},
+      {{"--save", ""}, "--save: expected a file name"},
   };
   for (const Case& c : cases) {
     std::string error;
