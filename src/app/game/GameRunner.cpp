@@ -227,8 +227,10 @@ bool GameRunner::Start() {
   if (!CheckAssetsFolder() || !OpenDisplay() || !LoadScene()) return false;
   LoadSave();  // before --level, which overrides the saved level
   if (!ChooseLevel()) return false;
-  if (const GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true))
+  if (GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true)) {
+    saveFlow_ = flow;
     savedLevel_ = flow->lvlIdx;  // the level the run starts at is not an ended level
+  }
   // Every mesh the scene and its templates show goes to the device now: drawn for the first
   // time in play (a toy taken out of its box), it would be uploaded mid-frame.
   for (SceneObject* o : engine_->scene().AllObjects()) {
@@ -330,7 +332,7 @@ bool GameRunner::RunFrame(bool last) {
   EndFrame(shot);
   // A level has ended when the flow moves on to another level.
   if (!savePath_.empty()) {
-    const GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true);
+    const GameManager* flow = saveFlow_.get();
     if (flow && flow->lvlIdx != savedLevel_ && flow->flowState() != GameManager::FlowState::Idle)
       WriteSave();
   }

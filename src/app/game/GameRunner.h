@@ -17,6 +17,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/scene/Ref.h"
+#include "flow/Fwd.h"
 
 namespace tf {
 
@@ -98,7 +100,8 @@ class GameRunner {
   uint64_t framesPresented_ = 0;
   bool outputFailed_ = false;  // a screenshot could not be written
   std::filesystem::path savePath_;
-  int32_t savedLevel_ = -1;  // the flow's level when the save was last read or written
+  Ref<GameManager> saveFlow_;  // the level flow whose level changes are level ends
+  int32_t savedLevel_ = -1;    // the flow's level when the save was last read or written
 };
 
 }  // namespace tf
