@@ -9,6 +9,7 @@
 #include "flow/LevelCheck.h"
 #include "flow/SaveProgress.h"
 #include "flow/ScreenshotUtils.h"
+#include "flow/StageGuide.h"
 #include "levels/LevelData.h"
 
 namespace tf {
@@ -19,6 +20,7 @@ void RegisterFlowComponents() {
   registry.Register<GORelation>("GORelation");
   registry.Register<SaveProgress>("SaveProgress");
   registry.Register<ScreenshotUtils>("ScreenshotUtils");
+  registry.Register<StageGuide>("StageGuide");
   // The editing tool checks a level record the way the level flow will play it.
   RecordType& level = RecordRegistry::Get().Register<LevelData>("LevelData");
   level.validate = [](void* record) {

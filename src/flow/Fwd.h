@@ -8,5 +8,6 @@ class SocialController;
 class IntegrationManager;
 class GORelation;
 class ScreenshotUtils;
+class StageGuide;
 
 }  // namespace tf

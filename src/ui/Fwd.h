@@ -4,6 +4,9 @@
 namespace tf {
 
 class GUIManager;
+class ObjectSwitch;
+class PaintInputShield;
+class PanelRestore;
 class PanelMoney;
 class PanelWin;
 class StarControl;

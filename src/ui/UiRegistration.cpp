@@ -3,7 +3,10 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "ui/GUIManager.h"
+#include "ui/ObjectSwitch.h"
+#include "ui/PaintInputShield.h"
 #include "ui/PanelMoney.h"
+#include "ui/PanelRestore.h"
 #include "ui/PanelWin.h"
 #include "ui/StarControl.h"
 #include "ui/StarsManager.h"
@@ -17,6 +20,9 @@ void RegisterUiComponents() {
   registry.Register<PanelWin>("PanelWin");
   registry.Register<StarControl>("StarControl");
   registry.Register<StarsManager>("StarsManager");
+  registry.Register<PanelRestore>("PanelRestore");
+  registry.Register<PaintInputShield>("PaintInputShield");
+  registry.Register<ObjectSwitch>("ObjectSwitch");
 }
 
 }  // namespace tf

@@ -117,10 +117,20 @@ bool GameRunner::OpenDisplay() {
   if (!window_) return false;
   device_ = CreateGlDevice(*window_, *assets_);
   if (!device_) return false;
-  Screen::SetResolution(window_->width(), window_->height());
+  UpdateScreen();
   renderer_ = std::make_unique<SceneRenderer>(*engine_, *device_);
   AttachUiRendering(*renderer_, engine_->scene());
   return true;
+}
+
+void GameRunner::UpdateScreen() {
+  Screen::SetResolution(window_->width(), window_->height());
+  const double ratio = options_.pixelRatio > 0 ? options_.pixelRatio : window_->dpiScale();
+  const float dpi = static_cast<float>(Screen::kDefaultDpi * (ratio > 0 ? ratio : 1.0));
+  if (dpi != Screen::dpi()) Screen::SetDpi(dpi);
+  const ScreenInsets insets{window_->safeLeft(), window_->safeTop(), window_->safeRight(),
+                            window_->safeBottom()};
+  if (!(insets == Screen::safeInsets())) Screen::SetSafeInsets(insets);
 }
 
 bool GameRunner::LoadScene() {
@@ -313,10 +323,8 @@ void GameRunner::EndFrame(bool screenshotRequested) {
 
 bool GameRunner::RunFrame(bool last) {
   if (!window_->PollEvents(InputSystem::Of(*engine_))) return false;
-  if (window_->WasResized()) {
-    Screen::SetResolution(window_->width(), window_->height());
-    device_->Resize(window_->width(), window_->height());
-  }
+  if (window_->WasResized()) device_->Resize(window_->width(), window_->height());
+  UpdateScreen();
   bool shot = window_->KeyPressed(Key::F12);
   if (overlay_ && window_->KeyPressed(Key::F1)) overlay_->Toggle();
   if (options_.headless) {

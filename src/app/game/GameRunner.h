@@ -71,6 +71,8 @@ class GameRunner {
   // An --assets folder that is missing or no folder is one error line naming it.
   bool CheckAssetsFolder() const;
   bool OpenDisplay();
+  // Brings the screen's size, pixel ratio and safe area up to date with the window.
+  void UpdateScreen();
   bool LoadScene();
   // The scene's FrameQuality (if any) and the command line's choices, onto the device.
   void ApplyFrameQuality();

@@ -37,7 +37,8 @@ const char* GameUsage() {
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
          "                [--level N] [--antialias off|msaa2|msaa4|fxaa] [--render-scale R]\n"
-         "                [--save FILE] [--fresh]\n"
+         "                [--save FILE] [--fresh] [--pixel-ratio R]
+"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -59,6 +60,7 @@ const char* GameUsage() {
          "                 ~/.local/share/toyforge/save.json; headless and --autoplay runs\n"
          "                 keep none unless --save names one)\n"
          "  --fresh        start over: the save is not read, and is overwritten\n"
+         "  --pixel-ratio R  pixels per density-independent unit (default: the display's)\n"
          "In the window, F1 shows or hides the frame-rate counter.\n";
 }
 
@@ -109,6 +111,13 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       if (!ParseInt(*v, o.level) || o.level < 1) {
         error = Format("--level: expected a level number, 1 for the first, got '{0}'", *v);
+        return std::nullopt;
+      }
+    } else if (a == "--pixel-ratio") {
+      const std::string* v = value("--pixel-ratio");
+      if (!v) return std::nullopt;
+      if (!ParseDouble(*v, o.pixelRatio) || o.pixelRatio < 0.5 || o.pixelRatio > 4) {
+        error = Format("--pixel-ratio: expected a ratio between 0.5 and 4, got '{0}'", *v);
         return std::nullopt;
       }
     } else if (a == "--scene") {

@@ -19,6 +19,7 @@ struct GameOptions {
   std::string inputScript;                 // --input: scripted pointer input (JSON)
   std::string trace;                       // --trace: one JSON line per frame
   int width = 1280, height = 720;          // --size WxH
+  double pixelRatio = 0;                   // --pixel-ratio R: pixels per dp; 0: the window's
   std::string screenshots;                 // --screenshots DIR
   std::vector<uint64_t> screenshotFrames;  // --shots N,M,...: frames to keep (default: the last)
   bool autoplay = false;                   // --autoplay: the bot plays the stages

@@ -63,6 +63,12 @@ class PlatformWindow {
   float dpiScale() const { return dpiScale_; }
   // Pixel density for Screen::SetDpi: the display's, else 96 x dpiScale.
   float dpi() const { return dpi_; }
+  // The safe area's insets from each edge in drawable pixels (notches, rounded corners, system
+  // bars); 0 where the platform reports none. For Screen::SetSafeInsets.
+  float safeLeft() const { return safe_[0]; }
+  float safeTop() const { return safe_[1]; }
+  float safeRight() const { return safe_[2]; }
+  float safeBottom() const { return safe_[3]; }
   GraphicsApi api() const { return api_; }
   virtual bool IsHeadless() const = 0;
 
@@ -98,6 +104,7 @@ class PlatformWindow {
   int width_ = 0, height_ = 0;
   float dpiScale_ = 1.0f;
   float dpi_ = 96.0f;
+  float safe_[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom
   GraphicsApi api_;
   bool resized_ = false;
   bool closeRequested_ = false;

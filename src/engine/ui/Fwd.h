@@ -15,6 +15,7 @@ class Text;
 class WorldText;
 enum class TextAlignment;
 class Button;
+class GridLayout;
 enum class ButtonTransition;
 struct ColorBlock;
 struct PointerEventData;

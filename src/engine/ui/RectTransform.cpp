@@ -17,9 +17,19 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& b) {
 }
 
 namespace {
+// The screen's safe area in pixels: its bottom-left corner and its size.
+Vec2 SafeOrigin() {
+  const ScreenInsets in = Screen::safeInsets();
+  return {in.left, in.bottom};
+}
+Vec2 SafeSize() {
+  const ScreenInsets in = Screen::safeInsets();
+  return {static_cast<float>(Screen::width()) - in.left - in.right,
+          static_cast<float>(Screen::height()) - in.top - in.bottom};
+}
+
 Vec2 ScreenSize(const Canvas& canvas) {
-  return Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())} /
-         canvas.effectiveScale();
+  return SafeSize() / canvas.effectiveScale();
 }
 
 Rect PivotRect(Vec2 pivot, Vec2 size) {
@@ -122,8 +132,9 @@ Rect RectTransform::ApplyLayoutIn(const Rect* parent, const Canvas* screenCanvas
   Transform& t = transform();
   if (screenCanvas) {
     const float s = screenCanvas->effectiveScale();
-    const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    t.SetLocalPosition({screen.x * pivot.x, screen.y * pivot.y, 0.0f});
+    const Vec2 origin = SafeOrigin();
+    const Vec2 screen = SafeSize();
+    t.SetLocalPosition({origin.x + screen.x * pivot.x, origin.y + screen.y * pivot.y, 0.0f});
     t.SetLocalRotation(kQuatIdentity);
     t.SetLocalScale({s, s, s});
     anchoredData_ = Vec2{t.localPosition()};

@@ -18,8 +18,9 @@
 //   once, so moving the Transform (its world position, say) moves the anchored position too.
 // - When the parent rectangle or the anchors or pivot change, the next layout moves the object
 //   so that its anchored position is kept.
-// - The root of a screen-space overlay canvas covers the screen: its size is the screen size
-//   divided by the canvas's scale factor and a world position on it is a screen pixel.
+// - The root of a screen-space overlay canvas covers the screen's safe area (Screen.h): its size
+//   is the safe area's size divided by the canvas's scale (Canvas.h) and a world position on it
+//   is a screen pixel.
 // - rect() is computed from the fields on every call, so it is always current; the positions
 //   the Transform holds are brought up to date by the layout pass (in the frame's layout phase,
 //   before pointer hit-testing and before drawing) and by ForceUpdate(), which

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@ void RegisterUiToolkitComponents(ComponentRegistry& registry) {
   registry.Register<Text>("Text");
   registry.Register<WorldText>("WorldText");
   registry.Register<Button>("Button");
+  registry.Register<GridLayout>("GridLayout");
 }
 
 }  // namespace tf

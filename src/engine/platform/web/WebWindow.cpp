@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Log.h"
@@ -159,6 +160,14 @@ void WebWindow::RefreshSize() {
   cssHeight_ = cssHeight;
   dpiScale_ = static_cast<float>(ratio);
   dpi_ = 96.0f * dpiScale_;
+  // The page measures env(safe-area-inset-*) in CSS pixels (index.html, toyforgeSafeArea).
+  const double insets[4] = {
+      EM_ASM_DOUBLE({ return window.toyforgeSafeArea ? window.toyforgeSafeArea()[0] : 0; }),
+      EM_ASM_DOUBLE({ return window.toyforgeSafeArea ? window.toyforgeSafeArea()[1] : 0; }),
+      EM_ASM_DOUBLE({ return window.toyforgeSafeArea ? window.toyforgeSafeArea()[2] : 0; }),
+      EM_ASM_DOUBLE({ return window.toyforgeSafeArea ? window.toyforgeSafeArea()[3] : 0; })};
+  for (int i = 0; i < 4; ++i)
+    safe_[i] = static_cast<float>(std::max(0.0, insets[i]) * ratio);
   translator_.SetViewport(cssWidth_, cssHeight_, width_, height_);
 }
 
