@@ -4,6 +4,7 @@
 namespace tf {
 
 class GUIManager;
+class HideWhileCameraMoves;
 class ObjectSwitch;
 class PaintInputShield;
 class PanelRestore;

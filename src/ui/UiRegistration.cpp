@@ -3,6 +3,7 @@
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/ComponentType.h"
 #include "ui/GUIManager.h"
+#include "ui/HideWhileCameraMoves.h"
 #include "ui/ObjectSwitch.h"
 #include "ui/PaintInputShield.h"
 #include "ui/PanelMoney.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
   registry.Register<PanelRestore>("PanelRestore");
   registry.Register<PaintInputShield>("PaintInputShield");
   registry.Register<ObjectSwitch>("ObjectSwitch");
+  registry.Register<HideWhileCameraMoves>("HideWhileCameraMoves");
 }
 
 }  // namespace tf
