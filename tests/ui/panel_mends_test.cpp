@@ -1,7 +1,8 @@
 // The win and painting panels in the game's own scene, as a player meets them: while the win
 // panel is up a hold on the toy behind it chooses nothing; a panel hidden in the middle of its
 // intro shows its buttons where they belong the next time; the stars start empty on every
-// showing of the win panel.
+// showing of the win panel; the painting panel never shows over the view the camera is
+// leaving.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,10 @@
 #include "app/Registration.h"
 #include "app/game/GameRunner.h"
 #include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraDirector.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "flow/GameManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/loop/Engine.h"
@@ -161,6 +166,44 @@ TEST_F(PanelMendsTest, TheStarsStartEmptyOnEveryShowingOfTheWinPanel) {
       ASSERT_FLOAT_EQ(fill(i), 0.0f) << "star " << i << " at frame " << frame;
     engine().Step();
   }
+}
+
+TEST_F(PanelMendsTest, ThePaintingPanelWaitsUnseenForTheCameraToReachItsView) {
+  ASSERT_TRUE(StartPainting());
+  GameManager* game = engine().scene().FindObjectOfType<GameManager>(true);
+  ASSERT_TRUE(game && game->shelfVC && game->paintVC);
+  const CanvasGroup* group = painting().GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->alpha, 1.0f);
+
+  // Over to the shelf and back, the panel coming up as the camera sets off for the painting.
+  painting().object().SetActive(false);
+  game->shelfVC->SetPriority(game->paintVC->Priority + 50);
+  for (int i = 0; i < 120; ++i)
+    engine().Step();
+  game->shelfVC->SetPriority(0);
+  engine().Step();
+  ASSERT_TRUE(CameraDirector::Main()->IsBlending());
+  painting().object().SetActive(true);
+  engine().Step();
+  int hidden = 0;
+  while (CameraDirector::Main()->IsBlending()) {
+    EXPECT_EQ(group->alpha, 0.0f) << "the palette shows over the shop";
+    EXPECT_FALSE(group->blocksRaycasts);
+    ++hidden;
+    engine().Step();
+  }
+  EXPECT_GT(hidden, 10);
+  engine().Step();
+  EXPECT_EQ(group->alpha, 1.0f);
+  EXPECT_TRUE(group->blocksRaycasts);
+
+  // A close-up the player starts later leaves the panel where it is.
+  game->shelfVC->SetPriority(game->paintVC->Priority + 50);
+  engine().Step();
+  engine().Step();
+  ASSERT_TRUE(CameraDirector::Main()->IsBlending());
+  EXPECT_EQ(group->alpha, 1.0f);
 }
 
 }  // namespace
