@@ -2,6 +2,7 @@
 
 #include "assembly/AssemblyManager.h"
 #include "assembly/AssemblyVFX.h"
+#include "assembly/PartHints.h"
 #include "assembly/ToyDropZone.h"
 #include "assembly/ToyPart.h"
 #include "assembly/ToyPartsAssembly.h"
@@ -17,6 +18,7 @@ void RegisterAssemblyComponents() {
   registry.Register<AssemblyVFX>("AssemblyVFX");
   registry.Register<ToyDropZone>("ToyDropZone");
   registry.Register<ToyPart>("ToyPart");
+  registry.Register<PartHints>("PartHints");
   RecordRegistry::Get().Register<ToyPartsAssembly>("ToyPartsAssembly");
 }
 
