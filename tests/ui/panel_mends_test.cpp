@@ -48,7 +48,7 @@ class PanelMendsTest : public ::testing::Test {
     options.frames = 1;
     options.width = 640;
     options.height = 360;
-    options.level = 2;  // the duck: painting only
+    options.level = 3;  // the rocket: no unpacking, so straight on to the painting below
     runner_ = std::make_unique<GameRunner>(options);
   }
   ~PanelMendsTest() override {
@@ -69,6 +69,11 @@ class PanelMendsTest : public ::testing::Test {
   // The painting panel is up and its intro is over.
   bool StartPainting() {
     if (!runner_->Start()) return false;
+    engine().Step();
+    // Painting at once, with the level's own toy, instead of assembling it first.
+    GameManager* game = engine().scene().FindObjectOfType<GameManager>(true);
+    if (!game) return false;
+    game->StartPainting();
     if (!StepUntil([this] { return GUIManager::self && painting().object().activeSelf(); }, 900))
       return false;
     for (int i = 0; i < 90; ++i)
