@@ -37,8 +37,7 @@ const char* GameUsage() {
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
          "                [--level N] [--antialias off|msaa2|msaa4|fxaa] [--render-scale R]\n"
-         "                [--save FILE] [--fresh] [--pixel-ratio R]
-"
+         "                [--save FILE] [--fresh] [--pixel-ratio R]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
