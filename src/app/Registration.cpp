@@ -5,6 +5,7 @@
 #include "behaviours/BehavioursRegistration.h"
 #include "behaviours/LiveCameraRegistration.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/SoundCues.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/physics/Physics.h"
@@ -28,6 +29,7 @@ void RegisterAllComponents() {
   RegisterRenderComponents(registry);
   RegisterUiToolkitComponents(registry);
   RegisterAnimationComponents(registry);
+  registry.Register<SoundCues>("SoundCues");
   RegisterRenderAssetLoaders();
   // The demo scene.
   registry.Register<DemoSpinner>("DemoSpinner");

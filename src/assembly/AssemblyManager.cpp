@@ -6,6 +6,7 @@
 
 #include "core/Format.h"
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -295,6 +296,7 @@ void AssemblyManager::HandleDrop() {
     }
 
     dropped->dropAccepted = true;
+    Audio::Cue("assembly.attach");
     opened_.erase(id);
     opened_.insert(p.childsId.begin(), p.childsId.end());
     if (Transform* zone = dropZTransf_.get()) partTf.SetParent(zone, true);

@@ -6,6 +6,7 @@
 #include "assembly/ToyDropZone.h"
 #include "core/Log.h"
 #include "core/Mathf.h"
+#include "engine/audio/Audio.h"
 #include "engine/cameras/Camera.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
@@ -50,6 +51,7 @@ void ToyPart::OnMouseDown() {
   // the zone the normal is zero and no ray meets the plane: the part stays put.
   dragPlane = Plane(Cross(dragDir, vec3::up), p);
   dropAccepted = false;
+  Audio::Cue("assembly.pickUp");
 }
 
 void ToyPart::OnMouseDrag() {
@@ -79,6 +81,7 @@ Routine ToyPart::ReturnIfMiss() {
     co_return;
   }
   Log::Info("Drop not accepted");
+  Audio::Cue("assembly.refuse");
   float t = 0.0f;
   const Vec3 dropPos = transform().position();
   while (t < kReturnEnd) {

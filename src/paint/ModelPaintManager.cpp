@@ -4,6 +4,7 @@
 
 #include "behaviours/DragRotate.h"
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/cameras/Camera.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
@@ -241,12 +242,15 @@ PaintablePart* ModelPaintManager::currentPart() const {
 // --- The per-frame step ---
 
 void ModelPaintManager::Update() {
-  if (!modelGo || partRefs.empty()) return;
-  if (currentPartId < 0) {
-    ChoosePart();
-  } else {
-    PaintChosen();
+  if (modelGo && !partRefs.empty()) {
+    if (currentPartId < 0) {
+      ChoosePart();
+    } else {
+      PaintChosen();
+    }
   }
+  // The brushing sound lasts as long as the stroke.
+  Audio::Hold("paint.stroke", currentPartId >= 0 && strokeStarted);
 }
 
 void ModelPaintManager::ChoosePart() {

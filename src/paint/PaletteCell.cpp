@@ -1,6 +1,7 @@
 #include "paint/PaletteCell.h"
 
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/random/Random.h"
 #include "engine/render/Sprite.h"
@@ -35,6 +36,7 @@ void PaletteCell::OnPointerClick(const PointerEventData&) {
     return;
   }
   const Image* image = imageCell.get();
+  Audio::Cue("paint.colour");
   palette->onColorPicked.Invoke(image ? image->color : colors::white);
   if (Transform* shadow = palette->CellShadow.get()) {
     shadow->SetParent(&transform(), true);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -111,6 +112,7 @@ void ToyShop::AddModel(Ref<SceneObject> toyRef, int money, int income) {
   totalMoney = AddClamped(totalMoney, money);
   totalIncome = AddClamped(totalIncome, income);
   PanelMoney::SetMoney(totalMoney);
+  Audio::Cue("shop.coins");
 }
 
 bool ToyShop::Shelve(SceneObject& toyObject, int income) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
@@ -60,6 +61,7 @@ void PanelWin::Awake() {
 }
 
 void PanelWin::OnEnable() {
+  Audio::Cue("win.jingle");
   StartRoutine(PlayIntro());
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/time/Time.h"
 #include "ui/StarControl.h"
@@ -60,16 +61,19 @@ Routine StarsManager::Fill(int count) {
 
   // Each star fills during the second that starts `step` after the one before it; its light
   // bobs in and out as it fills.
+  float previous = 0.0f;  // the fill's time in the frame before, for the chime of a full star
   while (isTimeOver()) {
     float before = 0.0f;
     for (int i = 0; i < shown; ++i) {
       const float v = std::clamp(time - before, 0.0f, 1.0f);
+      if (v >= 1.0f && previous - before < 1.0f) Audio::Cue("win.star");
       before += step;
       if (StarControl* s = stars[i].get()) {
         s->SetCompletness(v);
         s->SetLightDist(lightDist * std::sin(kLightBob * v) * 0.5f - 0.5f);
       }
     }
+    previous = time;
     co_await WaitNextFrame();
   }
 

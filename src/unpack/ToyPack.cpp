@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "core/Mathf.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
@@ -68,6 +69,7 @@ Routine ToyPack::PlayIntro() {
   }
   t = 0;
   if (animator) animator->SetEnabled(true);
+  Audio::Cue("unpack.packOpen");
 
   // Phase 3: hop back towards the start point and return, while the lid opens.
   while (true) {

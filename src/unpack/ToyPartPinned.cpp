@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/ShaderPropertyId.h"
 #include "engine/scene/SceneObject.h"
@@ -63,7 +64,10 @@ void ToyPartPinned::Start() {
     // The pin has finished its detach: one pin fewer holds the part.
     pinConnections_.push_back(pin->onDetached.Connect([this] {
       pinsNum -= 1;
-      if (pinsNum == 0) onDetach.Invoke();
+      if (pinsNum == 0) {
+        Audio::Cue("unpack.partFree");
+        onDetach.Invoke();
+      }
     }));
   }
   onDetach.AddListener([] { VFXLight::SetActive(false, 0); });

@@ -1,6 +1,7 @@
 #include "unpack/ToyPin.h"
 
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/Collider.h"
@@ -96,6 +97,7 @@ void ToyPin::OnMouseDown() {
   if (Collider* c = GetComponent<Collider>()) c->SetEnabled(false);
   // The tap effect goes where the press met the pin.
   VFXPanel::SetElementPos(0, PointerEvents::Current().hit().screenPosition);
+  Audio::Cue("unpack.pinTap");
   onDetach.Invoke();
 }
 

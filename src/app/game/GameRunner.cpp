@@ -10,6 +10,8 @@
 #include "assembly/AssemblyManager.h"
 #include "assembly/ToyDropZone.h"
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
 #include "engine/data/SceneFile.h"
@@ -64,6 +66,15 @@ void TracePainting(Json& line) {
   if (!manager || !manager->enabled()) return;
   if (const PaintablePart* part = manager->currentPart()) line["paintPart"] = part->name();
 }
+
+// The effects started in the frame, by name; only in frames that started any.
+void TraceSounds(const AudioSystem& audio, Json& line) {
+  if (audio.startedThisFrame().empty()) return;
+  Json names = Json::array();
+  for (Effect e : audio.startedThisFrame())
+    names.push_back(std::string(EffectName(e)));
+  line["sounds"] = std::move(names);
+}
 }  // namespace
 
 namespace {
@@ -83,6 +94,7 @@ GameRunner::GameRunner(const GameOptions& options)
   AttachUi(*engine_);
   AttachCameraServices(*engine_);
   AttachSdkServices(*engine_);
+  AttachAudio(*engine_);
 }
 
 GameRunner::~GameRunner() {
@@ -233,8 +245,21 @@ bool GameRunner::CheckAssetsFolder() const {
   return false;
 }
 
+void GameRunner::OpenAudio() {
+  // Headless runs are silent: the null device hears what would play (the trace lists it).
+  AudioSystem& audio = AudioSystem::Of(*engine_);
+  if (options_.headless) {
+    audio.SetDevice(std::make_unique<NullAudioDevice>());
+  } else {
+    audio.SetDevice(std::make_unique<OpenAlAudioDevice>());
+  }
+  audio.SetMuted(options_.mute);
+}
+
 bool GameRunner::Start() {
-  if (!CheckAssetsFolder() || !OpenDisplay() || !LoadScene()) return false;
+  if (!CheckAssetsFolder() || !OpenDisplay()) return false;
+  OpenAudio();  // before the scene, whose cues start the music on its first frame
+  if (!LoadScene()) return false;
   LoadSave();  // before --level, which overrides the saved level
   if (!ChooseLevel()) return false;
   if (GameManager* flow = engine_->scene().FindObjectOfType<GameManager>(true)) {
@@ -268,7 +293,8 @@ bool GameRunner::Start() {
   if (traceSink_) trace_.Open(traceSink_);
   if (trace_.open()) {
     Scene& scene = engine_->scene();
-    trace_.SetProbe([&scene](Json& line) {
+    const AudioSystem& audio = AudioSystem::Of(*engine_);
+    trace_.SetProbe([&scene, &audio](Json& line) {
       if (const GameManager* flow = scene.FindObjectOfType<GameManager>(true)) {
         line["level"] = flow->lvlIdx;
         line["state"] = std::string(GameManager::FlowStateName(flow->flowState()));
@@ -277,6 +303,7 @@ bool GameRunner::Start() {
         line["money"] = shop->totalMoney;
       TraceAssembly(scene, line);
       TracePainting(line);
+      TraceSounds(audio, line);
     });
   }
   if (!options_.screenshots.empty()) {
@@ -327,6 +354,10 @@ bool GameRunner::RunFrame(bool last) {
   UpdateScreen();
   bool shot = window_->KeyPressed(Key::F12);
   if (overlay_ && window_->KeyPressed(Key::F1)) overlay_->Toggle();
+  if (window_->KeyPressed(Key::M)) {
+    AudioSystem& audio = AudioSystem::Of(*engine_);
+    audio.SetMuted(!audio.muted());
+  }
   if (options_.headless) {
     engine_->Step();
   } else {

@@ -13,6 +13,7 @@
 #include "app/game/Options.h"
 #include "app/game/SdkCoverScript.h"
 #include "app/game/TraceWriter.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/AssetStore.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/Engine.h"
@@ -64,6 +65,8 @@ class GameRunner {
   // Writes the progress to the save now (a level's end and the window's close do); false when
   // it could not be written (said in one warning line). True when the run keeps no save.
   bool WriteSave();
+  // The run's sound (its device is set by Start).
+  AudioSystem& audio() { return AudioSystem::Of(*engine_); }
   // The bot of an --autoplay run; null otherwise.
   const Autoplay* autoplay() const { return autoplay_.get(); }
 
@@ -73,6 +76,8 @@ class GameRunner {
   bool OpenDisplay();
   // Brings the screen's size, pixel ratio and safe area up to date with the window.
   void UpdateScreen();
+  // The sound device: the null one headless, OpenAL in the window; muted by --mute.
+  void OpenAudio();
   bool LoadScene();
   // The scene's FrameQuality (if any) and the command line's choices, onto the device.
   void ApplyFrameQuality();

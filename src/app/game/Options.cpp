@@ -37,7 +37,7 @@ const char* GameUsage() {
          "[--assets DIR] [--input FILE] [--trace FILE]\n"
          "                [--size WxH] [--screenshots DIR] [--shots N,M,...] [--autoplay]\n"
          "                [--level N] [--antialias off|msaa2|msaa4|fxaa] [--render-scale R]\n"
-         "                [--save FILE] [--fresh] [--pixel-ratio R]\n"
+         "                [--save FILE] [--fresh] [--pixel-ratio R] [--mute]\n"
          "  --headless     run without a window, with a fixed time step\n"
          "  --frames N     stop after N frames\n"
          "  --fixed-dt S   the fixed frame delta of headless runs in seconds (default 1/60)\n"
@@ -60,7 +60,9 @@ const char* GameUsage() {
          "                 keep none unless --save names one)\n"
          "  --fresh        start over: the save is not read, and is overwritten\n"
          "  --pixel-ratio R  pixels per density-independent unit (default: the display's)\n"
-         "In the window, F1 shows or hides the frame-rate counter.\n";
+         "  --mute         no sound or music (headless runs are always silent)\n"
+         "In the window, F1 shows or hides the frame-rate counter and M turns the sound off or "
+         "on.\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args,
@@ -89,6 +91,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return std::nullopt;
       }
       o.save = *v;
+    } else if (a == "--mute") {
+      o.mute = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

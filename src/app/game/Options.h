@@ -23,6 +23,7 @@ struct GameOptions {
   std::string screenshots;                 // --screenshots DIR
   std::vector<uint64_t> screenshotFrames;  // --shots N,M,...: frames to keep (default: the last)
   bool autoplay = false;                   // --autoplay: the bot plays the stages
+  bool mute = false;                       // --mute: no sound (M in the window toggles it)
   int level = 0;  // --level N: start at the N-th level (1 is the first); 0: the scene's own
   // --antialias MODE and --render-scale R: how the 3D scene is drawn; unset: as the scene's
   // FrameQuality says (or the device's defaults without one).

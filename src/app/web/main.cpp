@@ -9,6 +9,7 @@
 //   Module.onGameEnded(frames)      a --frames budget is spent
 //   Module.onBotMove(json)          with Module.botByTouch, each move of the --autoplay bot
 //                                   (see PageHooks.h), for the page to perform as a touch
+// and the page calls Module._tf_audio_gesture() on the first user gesture, which starts sound.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -58,6 +59,14 @@ void RunOneFrame() {
 }
 
 }  // namespace
+
+// The page calls this from the first touch, click or key: a browser lets sound start only after
+// a user gesture, so the audio device opens here.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_audio_gesture() {
+  Run& run = TheRun();
+  if (!run.runner) return;
+  if (tf::AudioDevice* device = run.runner->audio().device()) device->Resume();
+}
 
 int main(int argc, char** argv) {
   // The page shows the log in the browser's console, each line at its own level.

@@ -23,6 +23,7 @@ enum class Key {
   F10,
   F11,
   F12,
+  M,
   Count
 };
 

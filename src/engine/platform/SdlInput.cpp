@@ -38,6 +38,9 @@ bool KeyFor(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_BACKSPACE:
       key = Key::Backspace;
       return true;
+    case SDL_SCANCODE_M:
+      key = Key::M;
+      return true;
     default:
       break;
   }

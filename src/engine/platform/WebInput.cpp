@@ -38,7 +38,8 @@ bool WebInputTranslator::KeyForCode(std::string_view code, Key& key) {
   };
   static constexpr Named kNamed[] = {{"Escape", Key::Escape}, {"Space", Key::Space},
                                      {"Enter", Key::Enter},   {"NumpadEnter", Key::Enter},
-                                     {"Tab", Key::Tab},       {"Backspace", Key::Backspace}};
+                                     {"Tab", Key::Tab},       {"Backspace", Key::Backspace},
+                                     {"KeyM", Key::M}};
   for (const Named& n : kNamed) {
     if (n.code != code) continue;
     key = n.key;

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,6 +50,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 
 void Button::OnPointerClick(const PointerEventData&) {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  Audio::Cue("ui.button");
   onClick.Invoke();
 }
 

@@ -228,9 +228,13 @@ TEST_F(SdlInputTest, KeysArePressedOnceAndHeldThroughRepeats) {
     SDL_Scancode code;
     Key key;
   };
-  const Case cases[] = {{SDL_SCANCODE_F1, Key::F1},          {SDL_SCANCODE_F12, Key::F12},
-                        {SDL_SCANCODE_ESCAPE, Key::Escape},  {SDL_SCANCODE_RETURN, Key::Enter},
-                        {SDL_SCANCODE_KP_ENTER, Key::Enter}, {SDL_SCANCODE_SPACE, Key::Space}};
+  const Case cases[] = {{SDL_SCANCODE_F1, Key::F1},
+                        {SDL_SCANCODE_F12, Key::F12},
+                        {SDL_SCANCODE_ESCAPE, Key::Escape},
+                        {SDL_SCANCODE_RETURN, Key::Enter},
+                        {SDL_SCANCODE_KP_ENTER, Key::Enter},
+                        {SDL_SCANCODE_SPACE, Key::Space},
+                        {SDL_SCANCODE_M, Key::M}};
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.code));
     keys = KeyState();

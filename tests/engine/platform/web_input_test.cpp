@@ -164,7 +164,8 @@ TEST(WebInputKeys, DomCodesNameTheEngineKeys) {
       {"F12", true, Key::F12},       {"F13", false, Key::F1},
       {"F0", false, Key::F1},        {"F01", false, Key::F1},
       {"F", false, Key::F1},         {"KeyF", false, Key::F1},
-      {"", false, Key::F1},          {"f1", false, Key::F1},
+      {"KeyM", true, Key::M},        {"", false, Key::F1},
+      {"f1", false, Key::F1},
   };
   for (const Case& c : cases) {
     Key key = Key::Count;
