@@ -31,6 +31,8 @@ struct OpenAlAudioDevice::Impl {
   // --- written by the player, read by the game thread once it is set ---
   std::atomic<bool> failed{false};
   std::string failure;  // set before failed
+  std::atomic<bool> playing{false};
+  std::string deviceName;  // set before playing
   bool reported = false;
 
   // --- the player's own ---
@@ -91,6 +93,9 @@ struct OpenAlAudioDevice::Impl {
     }
     for (const AudioCommand& c : pendingLoops)
       if (c.op == AudioCommand::Op::StartLoop) Apply(c);
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    deviceName = name ? name : "the default device";
+    playing.store(true, std::memory_order_release);
     return true;
   }
 
@@ -194,6 +199,7 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
   impl_->wake.fetch_add(1, std::memory_order_release);
   impl_->wake.notify_one();
   if (impl_->player.joinable()) impl_->player.join();
+  Pump();  // a run too short to have said how its sound went says it now
 #endif
   impl_->Close();
 }
@@ -215,9 +221,13 @@ void OpenAlAudioDevice::Pump() {
 #ifdef __EMSCRIPTEN__
   d.Drain();  // before the first gesture, commands are dropped
 #endif
-  if (!d.reported && d.failed.load(std::memory_order_acquire)) {
+  if (d.reported) return;
+  if (d.failed.load(std::memory_order_acquire)) {
     d.reported = true;
     Log::Warning("Sound: {0}; the game plays on silently", d.failure);
+  } else if (d.playing.load(std::memory_order_acquire)) {
+    d.reported = true;
+    Log::Info("Sound: playing through {0}", d.deviceName);
   }
 }
 

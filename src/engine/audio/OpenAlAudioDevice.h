@@ -6,8 +6,8 @@
 //   OpenAL Soft mixes on its own thread.
 // - Web: the browser starts sound only after a user gesture, so the device opens on the first
 //   Resume (the page calls it from a touch, click or key), and plays the commands in Pump.
-// A device that cannot be opened is one warning line (from Pump, on the game thread) and
-// silence; the game plays on.
+// Once the device plays, Pump says so in one line ("Sound: playing through OpenAL Soft"); a
+// device that cannot be opened is one warning line instead, and silence; the game plays on.
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"

@@ -1,24 +1,20 @@
 // The audio layer: scene data maps game events to effects, the null device hears what would
 // play and the frame lists it, the mute switches silence what they name and nothing else,
 // loops start and stop with what holds them, repeated sounds vary a little but the same way
-// every run, the synthesised effects are real sounds, and a device that cannot open says so in
-// one line while the game goes on.
+// every run, and the synthesised effects are real sounds. (The OpenAL device is tried in the
+// game's own runs: tests/app/game/sound_device_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Effects.h"
-#include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/audio/SoundCues.h"
 #include "engine/loop/Engine.h"
 #include "engine/random/Random.h"
@@ -260,27 +256,6 @@ TEST(Effects, EverySynthesisedEffectIsAnAudibleSoundOfItsKind) {
     }
   }
   EXPECT_FALSE(EffectNamed("pling"));
-}
-
-TEST(OpenAlAudioDevice, ADeviceThatCannotOpenSaysSoInOneLineAndTakesCommandsInSilence) {
-  // No driver by that name: OpenAL Soft opens no device, whatever the machine has.
-  ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-  LogCapture log;
-  {
-    OpenAlAudioDevice device;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (log.Lines().empty() && std::chrono::steady_clock::now() < until) {
-      for (int i = 0; i < 300; ++i)
-        device.Submit(AudioCommand{});  // never waits, even with the ring full
-      device.Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    for (int i = 0; i < 100; ++i)
-      device.Pump();
-  }
-  EXPECT_EQ(log.Texts(),
-            (std::vector<std::string>{
-                "Sound: no audio device could be opened; the game plays on silently"}));
 }
 
 }  // namespace
