@@ -4,7 +4,8 @@
 //    "camera": "Unpack VC", "log": ["[info] ..."]}
 // "time" is game time in seconds; "camera" the director's live virtual camera (null when
 // none); "log" the lines written during that frame. The game's own entries (level, state,
-// money) come from the state probe the runner installs. Lines go to the file, or to a sink
+// money, and "sounds", the effects started in the frame when there were any) come from the
+// state probe the runner installs. Lines go to the file, or to a sink
 // (the web page keeps them for its tests). A line the file cannot take (a full disk, a file-size
 // limit) stops the file at the last whole line, with one error line saying why.
 #include <functional>
