@@ -33,7 +33,7 @@ namespace {
 
 // The unpacking, assembly, painting and win panel of the robot's level, and the robot put on
 // its shelf (as the bot's playthrough test runs it).
-constexpr int kFrames = 3470;
+constexpr int kFrames = 3565;
 
 bool Looping(const NullAudioDevice& device, Effect effect) {
   for (int v = 0; v < kLoopVoices; ++v) {
