@@ -1,6 +1,6 @@
 // A painted part: BaseColor where its paint buffer SDFTex holds no paint, the paint's own
 // colours where it does, a round brush marker at Brush.xy (texture coordinates) of size
-// Brush.zw, all lit with the toy look of lit.frag.
+// Brush.zw, all lit with the toy look of toy_lighting.glsl.
 //
 // The buffer's layout is the generator's (paint_sdf_gen.frag): r is the paint's cover field
 // (0.5 on the edge), gba the paint colour. The edge is where the bilinearly read field crosses
@@ -21,20 +21,9 @@ uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform float _RimStrength;
 
-uniform vec3 u_CameraPos;
-uniform vec3 u_KeyDir;    // towards the key light
-uniform vec3 u_KeyColor;  // colour x intensity
-uniform vec3 u_AmbientSky;
-uniform vec3 u_AmbientGround;
-uniform vec3 u_PointPos[8];
-uniform vec3 u_PointColor[8];
-uniform float u_PointRange[8];
-
 out vec4 o_Color;
 
-float Wrapped(float nDotL) {
-  return max((nDotL + 0.5) / 1.5, 0.0);
-}
+#include "toy_lighting.glsl"
 
 // 1 inside the level set value > edge, 0 outside, over about one pixel.
 float Coverage(float value, float edge) {
@@ -59,30 +48,8 @@ void main() {
   vec3 albedo = mix(BaseColor.rgb, field.gba, painted);
   albedo = BrushMarker(albedo);
 
-  // Lighting as lit.frag.
-  vec3 n = v_Normal * inversesqrt(max(dot(v_Normal, v_Normal), 1e-8));
-  vec3 toEye = u_CameraPos - v_WorldPos;
-  vec3 v = toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
-  float shininess = mix(8.0, 64.0, _Glossiness);
-  float specScale = 0.25 * _Glossiness;
-
-  vec3 diffuse = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
-  diffuse += u_KeyColor * Wrapped(dot(n, u_KeyDir));
-  vec3 specular = u_KeyColor * pow(max(dot(n, normalize(u_KeyDir + v)), 0.0), shininess) *
-                  specScale;
-  for (int i = 0; i < TF_POINT_LIGHTS; ++i) {
-    vec3 d = u_PointPos[i] - v_WorldPos;
-    float dist = length(d);
-    vec3 l = d / max(dist, 1e-4);
-    float fade = clamp(1.0 - dist / max(u_PointRange[i], 1e-4), 0.0, 1.0);
-    fade *= fade;
-    diffuse += u_PointColor[i] * Wrapped(dot(n, l)) * fade;
-    specular += u_PointColor[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) *
-                specScale * fade;
-  }
-
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * _RimStrength;
-  vec3 rimColor = mix(albedo, vec3(1.0), 0.5) * rim;
-  vec3 rgb = albedo * diffuse + specular + rimColor + _EmissionColor.rgb;
-  o_Color = vec4(rgb, BaseColor.a);
+  float facing;
+  vec3 rgb = ToyLight(SrgbToLinear(albedo), v_WorldPos, SurfaceNormal(v_Normal), _Glossiness,
+                      _RimStrength, facing);
+  o_Color = vec4(LinearToSrgb(rgb) + _EmissionColor.rgb, BaseColor.a);
 }

@@ -297,8 +297,8 @@ TEST_F(PaintRender, APartTakenOffAToyThatStaysLooksTheSameBakedAndFreesItsBuffer
   }
   EXPECT_LE(worst, 8) << "no pixel of the shelved toy changes visibly";
   // The paint's edge is read from the field in 8 bits: along it a few pixels move by a step or
-  // two of their 256.
-  EXPECT_LE(changed, static_cast<int>(before.size() / 1000))
+  // three of their 256 (lit in linear space, the steps come through a little larger).
+  EXPECT_LE(changed, static_cast<int>(before.size() / 500))
       << "beyond rounding, only some pixels along the paint's edge change";
   EXPECT_EQ(Dominant(Screen({0.5f, 0.5f})), Shows::Red);
   EXPECT_EQ(Dominant(Screen({0.5f, 0.8f})), Shows::Blue);

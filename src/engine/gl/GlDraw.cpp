@@ -146,6 +146,14 @@ void GlRenderDevice::UploadLights(GlProgram& program) {
   if (u.keyColor >= 0) gl_.Uniform3fv(u.keyColor, 1, glm::value_ptr(keyColor_));
   if (u.ambientSky >= 0) gl_.Uniform3fv(u.ambientSky, 1, glm::value_ptr(ambientSky_));
   if (u.ambientGround >= 0) gl_.Uniform3fv(u.ambientGround, 1, glm::value_ptr(ambientGround_));
+  if (u.rimDir >= 0) gl_.Uniform3fv(u.rimDir, 1, glm::value_ptr(rimDir_));
+  if (u.rimColor >= 0) gl_.Uniform3fv(u.rimColor, 1, glm::value_ptr(rimColor_));
+  if (u.shadowMatrix >= 0)
+    gl_.UniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+  if (u.shadowParams >= 0) {
+    const Vec4 params = shadowOn_ ? shadowParams_ : Vec4{0.0f};
+    gl_.Uniform4fv(u.shadowParams, 1, glm::value_ptr(params));
+  }
   if (u.pointCount >= 0) gl_.Uniform1i(u.pointCount, pointCount_);
   if (u.pointPos >= 0) gl_.Uniform3fv(u.pointPos, kMaxPointLights, pointPos_);
   if (u.pointColor >= 0) gl_.Uniform3fv(u.pointColor, kMaxPointLights, pointColor_);
@@ -298,6 +306,7 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Material& material,
   UseProgram(*program);
   UploadView(*program);
   UploadLights(*program);
+  ApplyShadow(*program);
   const GlBuiltinUniforms& u = program->builtins();
   if (u.model >= 0) gl_.UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(localToWorld));
   if (u.normalMatrix >= 0) {

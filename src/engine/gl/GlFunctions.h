@@ -51,6 +51,7 @@ namespace tf {
   X(DeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC)                   \
   X(DepthFunc, PFNGLDEPTHFUNCPROC)                                     \
   X(DepthMask, PFNGLDEPTHMASKPROC)                                     \
+  X(DrawBuffers, PFNGLDRAWBUFFERSPROC)                                 \
   X(Disable, PFNGLDISABLEPROC)                                         \
   X(DrawArrays, PFNGLDRAWARRAYSPROC)                                   \
   X(DrawElements, PFNGLDRAWELEMENTSPROC)                               \
@@ -78,7 +79,9 @@ namespace tf {
   X(GetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)                   \
   X(LinkProgram, PFNGLLINKPROGRAMPROC)                                 \
   X(PixelStorei, PFNGLPIXELSTOREIPROC)                                 \
+  X(PolygonOffset, PFNGLPOLYGONOFFSETPROC)                             \
   X(ReadPixels, PFNGLREADPIXELSPROC)                                   \
+  X(ReadBuffer, PFNGLREADBUFFERPROC)                                   \
   X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)                 \
   X(RenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC) \
   X(Scissor, PFNGLSCISSORPROC)                                         \

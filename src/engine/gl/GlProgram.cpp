@@ -89,6 +89,46 @@ std::string PointLightDefine(int count) {
   return std::string("#define ") + kPointLightMacro + " " + std::to_string(count) + "\n";
 }
 
+bool ExpandIncludes(std::string& source, const std::string& dir, const std::string& sourceName,
+                    std::string& error, int depth) {
+  static constexpr std::string_view kInclude = "#include \"";
+  std::string out;
+  size_t start = 0;
+  int line = 1;
+  bool changed = false;
+  while (start < source.size()) {
+    size_t end = source.find('\n', start);
+    if (end == std::string::npos) end = source.size();
+    const std::string_view text(source.data() + start, end - start);
+    if (text.starts_with(kInclude)) {
+      const size_t close = text.find('"', kInclude.size());
+      const std::string name(text.substr(kInclude.size(), close == std::string::npos
+                                                              ? std::string_view::npos
+                                                              : close - kInclude.size()));
+      std::string included;
+      const std::string path = dir + "/" + name;
+      if (close == std::string::npos || depth >= 4 || !ReadTextFile(path, included) ||
+          !ExpandIncludes(included, dir, name, error, depth + 1)) {
+        if (error.empty())
+          error = sourceName + ":" + std::to_string(line) + ": cannot include \"" + name + "\"";
+        return false;
+      }
+      if (!changed) out.assign(source, 0, start);
+      changed = true;
+      out += "#line 1 1\n";
+      out += included;
+      out += "\n#line " + std::to_string(line + 1) + " 0\n";
+    } else if (changed) {
+      out.append(text);
+      out += '\n';
+    }
+    start = end + 1;
+    ++line;
+  }
+  if (changed) source = std::move(out);
+  return true;
+}
+
 bool ReadTextFile(const std::string& path, std::string& out) {
   std::string error;
   return ReadRegularFile(path, out, error);
@@ -172,6 +212,12 @@ void GlProgram::Introspect() {
       {"u_OutlineEdge", &B::outlineEdge},
       {"u_EdgeSoftness", &B::edgeSoftness},
       {"u_OutlineColor", &B::outlineColor},
+      {"u_RimDir", &B::rimDir},
+      {"u_RimColor", &B::rimColor},
+      {"u_ShadowMap", &B::shadowMap},
+      {"u_ShadowMatrix", &B::shadowMatrix},
+      {"u_ShadowParams", &B::shadowParams},
+      {"u_ShadowReceive", &B::shadowReceive},
   };
   GLint count = 0;
   gl_.GetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
@@ -193,6 +239,7 @@ void GlProgram::Introspect() {
     if (name.rfind("u_", 0) == 0) {
       for (const Builtin& b : kBuiltins)
         if (b.name == name) builtins_.*b.member = location;
+      if (type == GL_SAMPLER_2D_SHADOW) gl_.Uniform1i(location, kShadowUnit);
       continue;
     }
     GlPropertyUniform u;

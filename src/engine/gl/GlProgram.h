@@ -8,6 +8,10 @@
 // defined (see PointLightDefine), so its light loop has a fixed trip count: the compiler
 // unrolls it, and a view with no point lights pays nothing for them per pixel.
 //
+// A source may name shared code on a line of its own, '#include "toy_lighting.glsl"': the file
+// of that name in the source's own folder takes the line's place (ExpandIncludes), its lines
+// reported as source string 1 by the compiler.
+//
 // Uniforms whose names start with "u_" are the engine's (matrices, camera, lights, text); every
 // other active uniform is a material property of the same name, resolved once at link time to
 // a ShaderPropertyId, so drawing walks a small table of (id, location) with no string work.
@@ -26,6 +30,9 @@ inline constexpr GLuint kAttribNormal = 1;
 inline constexpr GLuint kAttribUV = 2;
 inline constexpr GLuint kAttribColor = 3;
 inline constexpr int kMaxPointLights = 8;
+// The texture unit of the key light's shadow map (u_ShadowMap); materials' samplers take units
+// from 0 up, uploads use 15.
+inline constexpr int kShadowUnit = 14;
 
 // The lines put before every shader source for a target.
 const char* GlslPrefix(GraphicsApi api);
@@ -51,6 +58,8 @@ struct GlBuiltinUniforms {
   GLint keyDir = -1, keyColor = -1, ambientSky = -1, ambientGround = -1;
   GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
   GLint faceEdge = -1, outlineEdge = -1, edgeSoftness = -1, outlineColor = -1;
+  GLint rimDir = -1, rimColor = -1;
+  GLint shadowMap = -1, shadowMatrix = -1, shadowParams = -1, shadowReceive = -1;
 };
 
 class GlProgram {
@@ -78,6 +87,8 @@ class GlProgram {
   // up once per program rather than once per draw.
   uint64_t cameraStamp = 0;
   uint64_t lightsStamp = 0;
+  // The u_ShadowReceive last uploaded (-1: none yet).
+  float shadowReceive = -1.0f;
 
  private:
   GlProgram(const GlFunctions& gl, GLuint id, std::string name);
@@ -89,6 +100,12 @@ class GlProgram {
   GlBuiltinUniforms builtins_;
   std::vector<GlPropertyUniform> properties_;
 };
+
+// Replaces each '#include "name"' line of source with the file dir/name (which may include
+// others, a few levels deep). False, with the file and line named in error, when one cannot be
+// read.
+bool ExpandIncludes(std::string& source, const std::string& dir, const std::string& sourceName,
+                    std::string& error, int depth = 0);
 
 // Reads a whole text file; false when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& out);

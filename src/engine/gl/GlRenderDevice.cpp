@@ -55,8 +55,10 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
   particles_ = Shader::Load(assets, "shaders/particles.json");
   present_ = Shader::Load(assets, "shaders/present.json");
   fxaa_ = Shader::Load(assets, "shaders/fxaa.json");
-  if (!lit_ || !ui_ || !text_ || !particles_ || !present_ || !fxaa_ || !ProgramFor(lit_) ||
-      !ProgramFor(ui_) || !ProgramFor(text_) || !ProgramFor(particles_)) {
+  shadowShader_ = Shader::Load(assets, "shaders/shadow.json");
+  if (!lit_ || !ui_ || !text_ || !particles_ || !present_ || !fxaa_ || !shadowShader_ ||
+      !ProgramFor(lit_) || !ProgramFor(ui_) || !ProgramFor(text_) || !ProgramFor(particles_) ||
+      !ProgramFor(shadowShader_) || !EnsureShadowMap(0)) {
     Log::Error("GL device: the built-in shaders in {} are missing or broken", "shaders/");
     return;
   }
@@ -107,6 +109,7 @@ GlRenderDevice::~GlRenderDevice() {
   if (effectLayer_.fbo) gl_.DeleteFramebuffers(1, &effectLayer_.fbo);
   if (effectLayer_.texture) gl_.DeleteTextures(1, &effectLayer_.texture);
   FreeSceneTarget();
+  FreeShadowMaps();
   FreeScreenFramebuffer();
 }
 
@@ -167,12 +170,6 @@ void GlRenderDevice::Resize(int width, int height) {
   SetSceneTarget(config_.antialiasing, config_.renderScale);
 }
 
-void GlRenderDevice::SetAmbient(Color sky, Color ground) {
-  ambientSky_ = {sky.r, sky.g, sky.b};
-  ambientGround_ = {ground.r, ground.g, ground.b};
-  ++lightsStamp_;
-}
-
 void GlRenderDevice::ResetState() {
   state_ = State{};
   for (auto& [shader, entry] : programs_) {
@@ -187,6 +184,9 @@ void GlRenderDevice::BeginFrame() {
   ++frameSerial_;
   scenePresented_ = false;
   if (!target_ && scene_.fbo) SetRenderTarget(nullptr);  // back onto the scene target
+  // No shadow until the frame draws its map.
+  if (shadowOn_) ++lightsStamp_;
+  shadowOn_ = false;
 }
 
 void GlRenderDevice::EndFrame() {
@@ -253,26 +253,54 @@ void GlRenderDevice::SetCamera(const CameraData& camera) {
   ++cameraStamp_;
 }
 
+namespace {
+// Scene data writes colours sRGB; the lit shaders light in linear space (toy_lighting.glsl
+// decodes with the same power).
+Vec3 Linear(Color c, float intensity = 1.0f) {
+  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  return Vec3{f(c.r), f(c.g), f(c.b)} * intensity;
+}
+Vec3 TowardsLight(Vec3 direction) {
+  const float len = glm::length(direction);
+  return len > 0.0f ? -direction / len : Vec3{0.0f, 1.0f, 0.0f};
+}
+}  // namespace
+
 void GlRenderDevice::SetLights(const std::vector<LightData>& lights) {
-  keyColor_ = Vec3{0.0f};
-  keyDir_ = Vec3{0.0f, 1.0f, 0.0f};
+  keyColor_ = rimColor_ = Vec3{0.0f};
+  keyDir_ = rimDir_ = Vec3{0.0f, 1.0f, 0.0f};
+  const LightData none;
+  ambientSky_ = Linear(none.ambientSky);
+  ambientGround_ = Linear(none.ambientGround);
   pointCount_ = 0;
-  bool haveKey = false;
+  int directional = 0;
   for (const LightData& l : lights) {
-    const Vec3 colour = Vec3{l.color.r, l.color.g, l.color.b} * l.intensity;
     if (l.type == LightType::Directional) {
-      if (haveKey) continue;  // one key light; later directional lights are ignored
-      haveKey = true;
-      const float len = glm::length(l.direction);
-      keyDir_ = len > 0.0f ? -l.direction / len : Vec3{0.0f, 1.0f, 0.0f};
-      keyColor_ = colour;
+      // The first is the key light (it brings the ambient), the second the rim light; later
+      // directional lights are ignored.
+      if (directional == 0) {
+        keyDir_ = TowardsLight(l.direction);
+        keyColor_ = Linear(l.color, l.intensity);
+        ambientSky_ = Linear(l.ambientSky);
+        ambientGround_ = Linear(l.ambientGround);
+      } else if (directional == 1) {
+        rimDir_ = TowardsLight(l.direction);
+        rimColor_ = Linear(l.color, l.intensity);
+      }
+      ++directional;
     } else if (pointCount_ < kMaxPointLights) {
       // Spot lights light like point lights of their range.
       const int i = pointCount_++;
+      const Vec3 colour = Linear(l.color, l.intensity);
       std::memcpy(&pointPos_[i * 3], &l.position.x, sizeof(float) * 3);
       std::memcpy(&pointColor_[i * 3], &colour.x, sizeof(float) * 3);
       pointRange_[i] = std::max(l.range, 1e-3f);
     }
+  }
+  // Without a rim light the key light's colour outlines shapes, from the eye's side.
+  if (directional < 2) {
+    rimColor_ = keyColor_ * 0.5f;
+    rimDir_ = keyDir_;
   }
   ++lightsStamp_;
 }

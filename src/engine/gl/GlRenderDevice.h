@@ -13,6 +13,7 @@
 //   GlUi.cpp            the UI batch
 //   GlFrame.cpp         the scene target and its presenting, the interface's reduced-resolution
 //                       effect layer
+//   GlShadow.cpp        the key light's shadow map
 //
 //   auto device = CreateGlDevice(window, engine.assets());  // null (logged) when unusable
 //   SceneRenderer renderer(engine, *device);
@@ -24,6 +25,13 @@
 // Mesh faces are culled as the material's shader asks (Shader::cull): the engine's meshes
 // turn their front faces clockwise on screen; particles and the UI are never culled. Reading
 // the screen back gives opaque pixels (alpha 255), as a window shows them.
+//
+// Light: the lit shaders light in linear space, so the device hands them the lights' and the
+// ambient's colours turned linear (scene data writes them sRGB). The first directional light
+// is the key light, the second the rim light. The key light's shadow map is a depth texture
+// (24 bits, compared in the sampler with bilinear filtering) bound on kShadowUnit for every
+// program that samples u_ShadowMap; a frame without a shadow pass binds a 1x1 map that shadows
+// nothing.
 #include <array>
 #include <memory>
 #include <string>
@@ -116,8 +124,6 @@ class GlRenderDevice final : public RenderDevice {
   bool softwareRasteriser() const { return softwareRasteriser_; }
   // Multisampled scene targets get at most this many samples here (GL_MAX_SAMPLES).
   int maxSamples() const { return maxSamples_; }
-  // Hemispheric ambient light of the lit shader: sky (normals up) and ground (normals down).
-  void SetAmbient(Color sky, Color ground);
   // Builds the shader's program now (once, kept for drawing) and compares its declaration with
   // the program's active uniforms. False with one line in error when its sources cannot be
   // read, compiled or linked ("fragment stage does not compile: ..." with the compiler's log
@@ -143,6 +149,10 @@ class GlRenderDevice final : public RenderDevice {
   void Clear(bool clearDepth, bool clearColor, Color color, float depth = 1.0f) override;
   void SetCamera(const CameraData& camera) override;
   void SetLights(const std::vector<LightData>& lights) override;
+  bool BeginShadowPass(const ShadowView& view) override;
+  void DrawShadowCaster(const Mesh& mesh, const Mat4& localToWorld) override;
+  void EndShadowPass() override;
+  void SetReceiveShadows(bool receive) override { receiveShadows_ = receive; }
   void DrawMesh(const Mesh& mesh, const Material& material, const Mat4& localToWorld) override;
   void DrawParticles(const ParticleSystem& system, const Material& material) override;
   void DrawUi(const UiBatch& batch) override;
@@ -310,6 +320,13 @@ class GlRenderDevice final : public RenderDevice {
   void EffectLayerKey(const UiBatch& batch, const UiDrawCommand& cmd, const Material& material,
                       float scale, int tw, int th, std::vector<float>& key);
 
+  // GlShadow.cpp
+  // Makes the shadow map at size texels a side (and the empty 1x1 map on first use).
+  bool EnsureShadowMap(int size);
+  void FreeShadowMaps();
+  // Binds the map a program samples and uploads whether the draw receives it.
+  void ApplyShadow(GlProgram& program);
+
   Config config_;
   GlFunctions gl_;
   bool ok_ = false;
@@ -349,11 +366,22 @@ class GlRenderDevice final : public RenderDevice {
   CameraData screenCamera_;  // the last camera set while drawing to the screen (the main one)
   uint64_t cameraStamp_ = 1, lightsStamp_ = 1;
   Vec3 keyDir_{0.0f, 1.0f, 0.0f}, keyColor_{0.0f};
-  Vec3 ambientSky_{0.42f, 0.45f, 0.52f}, ambientGround_{0.22f, 0.2f, 0.19f};
+  Vec3 rimDir_{0.0f, 1.0f, 0.0f}, rimColor_{0.0f};
+  Vec3 ambientSky_{0.0f}, ambientGround_{0.0f};
   int pointCount_ = 0;
   float pointPos_[kMaxPointLights * 3] = {};
   float pointColor_[kMaxPointLights * 3] = {};
   float pointRange_[kMaxPointLights] = {};
+
+  // The shadow map (GlShadow.cpp): its framebuffer and depth texture, the 1x1 map bound when
+  // the frame has none, the caster program, and what the lit programs are given.
+  GLuint shadowFbo_ = 0, shadowDepth_ = 0, noShadow_ = 0;
+  int shadowSize_ = 0;
+  std::shared_ptr<Shader> shadowShader_;
+  GlProgram* shadowProgram_ = nullptr;  // during a pass
+  bool shadowOn_ = false, receiveShadows_ = true;
+  Mat4 shadowMatrix_{1.0f};
+  Vec4 shadowParams_{0.0f};
 
   DynamicBuffer particleBuffer_, uiBuffer_;
   struct ParticleVertex {

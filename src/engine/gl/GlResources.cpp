@@ -475,6 +475,16 @@ void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
     ReportBuildFailure(entry);
     return;
   }
+  for (auto [source, path] : {std::pair{&entry.vertex, &shader.vertexPath()},
+                              std::pair{&entry.fragment, &shader.fragmentPath()}}) {
+    const size_t slash = path->find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path->substr(0, slash);
+    if (!ExpandIncludes(*source, dir, *path, entry.error)) {
+      Log::Error("Shader {}: {}", shader.name(), entry.error);
+      source->clear();
+      return;
+    }
+  }
   entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
   if (entry.perLightCount) {
     // The variants for no point light and for one are built now, with the shader: built on

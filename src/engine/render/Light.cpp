@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include <algorithm>
+
 #include "engine/data/TypeBuilder.h"
 #include "engine/render/RenderLists.h"
 
@@ -32,6 +34,12 @@ LightData Light::data() const {
   d.spotAngle = spotAngle;
   d.position = transform().position();
   d.direction = transform().forward();
+  d.shadows = shadows;
+  d.shadowStrength = std::clamp(shadowStrength, 0.0f, 1.0f);
+  d.shadowDistance = std::max(shadowDistance, 0.1f);
+  d.shadowResolution = std::clamp(shadowResolution, 256, 2048);
+  d.ambientSky = ambientSky;
+  d.ambientGround = ambientGround;
   return d;
 }
 
@@ -40,7 +48,13 @@ void Light::Describe(TypeBuilder<Light>& b) {
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
-      .Field("spotAngle", &Light::spotAngle);
+      .Field("spotAngle", &Light::spotAngle)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength)
+      .Field("shadowDistance", &Light::shadowDistance)
+      .Field("shadowResolution", &Light::shadowResolution)
+      .Field("ambientSky", &Light::ambientSky)
+      .Field("ambientGround", &Light::ambientGround);
 }
 
 }  // namespace tf

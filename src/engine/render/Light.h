@@ -27,6 +27,14 @@ class Light : public Component {
   float intensity = 1.0f;
   float range = 10.0f;
   float spotAngle = 30.0f;  // degrees, full cone
+  // Used on the key light (the first directional light): its shadows and the scene's ambient
+  // light (see LightData).
+  bool shadows = false;
+  float shadowStrength = 0.8f;
+  float shadowDistance = 12.0f;
+  int shadowResolution = 1024;  // texels along each side, 256 to 2048
+  Color ambientSky{0.42f, 0.45f, 0.52f, 1.0f};
+  Color ambientGround{0.22f, 0.2f, 0.19f, 1.0f};
 
   // What the device is given this frame.
   LightData data() const;

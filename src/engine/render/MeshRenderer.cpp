@@ -26,8 +26,16 @@ void MeshRenderer::Render(RenderDevice& device) const {
     if (material) device.DrawMesh(*m, *material, model);
 }
 
+void MeshRenderer::RenderShadow(RenderDevice& device) const {
+  const Mesh* m = mesh();
+  if (!m || m->vertexCount() == 0) return;
+  device.DrawShadowCaster(*m, transform().localToWorldMatrix());
+}
+
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& b) {
-  b.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
+  b.Field("sharedMaterials", &MeshRenderer::sharedMaterials)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace tf

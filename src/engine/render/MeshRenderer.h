@@ -10,6 +10,7 @@ class MeshRenderer : public Renderer {
   const Mesh* mesh() const;
   Bounds bounds() const override;
   void Render(RenderDevice& device) const override;
+  void RenderShadow(RenderDevice& device) const override;
 
   static void Describe(TypeBuilder<MeshRenderer>& b);
 };

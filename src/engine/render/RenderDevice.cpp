@@ -29,6 +29,14 @@ ScopedRenderDevice::ScopedRenderDevice(RenderDevice& device) {
   binding.device = device.handle();
 }
 
+// A device without shadows draws no shadow map and ignores the casters.
+bool RenderDevice::BeginShadowPass(const ShadowView&) {
+  return false;
+}
+void RenderDevice::DrawShadowCaster(const Mesh&, const Mat4&) {}
+void RenderDevice::EndShadowPass() {}
+void RenderDevice::SetReceiveShadows(bool) {}
+
 ScopedRenderDevice::~ScopedRenderDevice() {
   if (own_) return;  // its context ends with it
   if (RenderBinding* binding = services_->Find<RenderBinding>()) binding->device = previous_;

@@ -43,6 +43,25 @@ struct LightData {
   float spotAngle = 30.0f;  // degrees, full cone
   Vec3 position{0.0f};
   Vec3 direction{0.0f, 0.0f, 1.0f};  // where the light shines
+  // The key light (the first directional light) only: whether it casts shadows, how much of
+  // its light a shadow takes away (0 to 1), how far from the camera shadows reach, the shadow
+  // map's size in texels, and the scene's hemispheric ambient (sky: normals up; ground:
+  // normals down). Colours are sRGB, as scene data writes them.
+  bool shadows = false;
+  float shadowStrength = 0.8f;
+  float shadowDistance = 12.0f;
+  int shadowResolution = 1024;
+  Color ambientSky{0.42f, 0.45f, 0.52f, 1.0f};
+  Color ambientGround{0.22f, 0.2f, 0.19f, 1.0f};
+};
+
+// The key light's shadow map for the frame: world space to the map's clip space (-1 to 1 on
+// each axis, depth along the light), the size of one texel in world units, and the map's size.
+struct ShadowView {
+  Mat4 worldToShadow{1.0f};
+  float texelWorld = 0.0f;
+  int resolution = 1024;
+  float strength = 0.8f;
 };
 
 // The camera of the draws that follow.
@@ -92,6 +111,17 @@ class RenderDevice {
   // --- Camera and lights of the draws that follow ---
   virtual void SetCamera(const CameraData& camera) = 0;
   virtual void SetLights(const std::vector<LightData>& lights) = 0;
+
+  // --- Shadows ---
+  // One shadow map per frame, drawn before the views: BeginShadowPass (false when the device
+  // draws no shadows; then no casters are given), a DrawShadowCaster for each caster, and
+  // EndShadowPass, after which the frame's lit draws that receive shadows sample it. A frame
+  // without a pass draws without shadows.
+  virtual bool BeginShadowPass(const ShadowView& view);
+  virtual void DrawShadowCaster(const Mesh& mesh, const Mat4& localToWorld);
+  virtual void EndShadowPass();
+  // Whether the draws that follow receive the shadow (the scene renderer sets it per renderer).
+  virtual void SetReceiveShadows(bool receive);
 
   // --- Drawing ---
   // A material that samples the current target sees the target as it was before the draw.

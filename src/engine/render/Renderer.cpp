@@ -79,8 +79,12 @@ Bounds Renderer::bounds() const {
 
 void Renderer::Render(RenderDevice&) const {}
 
+void Renderer::RenderShadow(RenderDevice&) const {}
+
 void Renderer::Describe(TypeBuilder<Renderer>& b) {
-  b.Field("sharedMaterials", &Renderer::sharedMaterials);
+  b.Field("sharedMaterials", &Renderer::sharedMaterials)
+      .Field("castShadows", &Renderer::castShadows)
+      .Field("receiveShadows", &Renderer::receiveShadows);
 }
 
 }  // namespace tf

@@ -23,6 +23,11 @@ class Renderer : public Component {
 
   // Scene data: the materials as assigned; entry 0 is the main one.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
+  // Whether it casts the key light's shadow and whether shadows fall on it. Both by default, so
+  // toys, packs, parts, frames and shelves cast and everything receives; rooms' walls and
+  // floors turn casting off (they would only widen the shadow map).
+  bool castShadows = true;
+  bool receiveShadows = true;
 
   // The main assigned material (an empty pointer when there is none); read it without copying
   // in per-frame code.
@@ -43,6 +48,8 @@ class Renderer : public Component {
 
   // Called by the scene renderer for each enabled renderer on an active object in view.
   virtual void Render(RenderDevice& device) const;
+  // Draws its shape into the key light's shadow map (DrawShadowCaster); nothing by default.
+  virtual void RenderShadow(RenderDevice& device) const;
 
   void OnEnable() override;
   void OnDisable() override;

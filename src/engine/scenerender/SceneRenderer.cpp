@@ -5,6 +5,7 @@
 #include "engine/render/RenderLists.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scenerender/ShadowFit.h"
 
 namespace tf {
 
@@ -40,12 +41,52 @@ void SceneRenderer::RenderFrame() {
   device_.SetLights(lights_);
 
   CollectCameraViews(scene_, views_);
+  for (const struct RenderView& v : views_) {
+    if (v.target) continue;
+    RenderShadowMap(v);
+    break;
+  }
   for (const struct RenderView& v : views_)
     RenderView(v);
   device_.PresentScene();
   device_.SetRenderTarget(RenderTexture::active().get());
   if (ui_) ui_(device_);
   device_.EndFrame();
+}
+
+bool SceneRenderer::RenderShadowMap(const struct RenderView& screen) {
+  const LightData* key = nullptr;
+  for (const LightData& l : lights_) {
+    if (l.type != LightType::Directional) continue;
+    key = &l;  // the device lights with the first directional light; so does its shadow
+    break;
+  }
+  if (!key || !key->shadows) return false;
+  casters_.clear();
+  Bounds all;
+  for (const Renderer* r : lists_.renderers()) {
+    if (!r->castShadows || !Sees(screen.cullingMask, *r)) continue;
+    const Material* m = r->sharedMaterial().get();
+    if (m && m->renderQueue() >= kFirstBlendedQueue) continue;
+    const Bounds b = r->bounds();
+    if (casters_.empty()) {
+      all = b;
+    } else {
+      all.Encapsulate(b);
+    }
+    casters_.push_back(r);
+  }
+  if (casters_.empty()) return false;
+  ShadowView shadow;
+  if (!FitShadowView(screen.camera, all, key->direction, key->shadowDistance, key->shadowResolution,
+                     shadow))
+    return false;
+  shadow.strength = key->shadowStrength;
+  if (!device_.BeginShadowPass(shadow)) return false;
+  for (const Renderer* r : casters_)
+    r->RenderShadow(device_);
+  device_.EndShadowPass();
+  return true;
 }
 
 void SceneRenderer::RenderView(const struct RenderView& view) {
@@ -92,7 +133,9 @@ void SceneRenderer::RenderView(const struct RenderView& view) {
       const auto* p = static_cast<const ParticleSystem*>(it.what);
       device_.DrawParticles(*p, *p->material);
     } else {
-      static_cast<const Renderer*>(it.what)->Render(device_);
+      const auto* r = static_cast<const Renderer*>(it.what);
+      device_.SetReceiveShadows(r->receiveShadows);
+      r->Render(device_);
     }
   }
 }

@@ -3,6 +3,10 @@
 // sits above both the render and the cameras libraries). Each frame it renders every camera with a
 // target texture into its texture, then the cameras that show on the screen (the main camera),
 // then presents the scene (RenderDevice::PresentScene) and runs the UI hook, all on one device.
+// Before the views, when the key light (the first directional light) casts shadows, it draws
+// the frame's one shadow map, fitted to what the main camera sees (ShadowFit.h): the enabled
+// renderers with castShadows on active objects that the main camera's layers show, in opaque
+// queues. Each renderer's receiveShadows goes to the device before it draws.
 //
 //   NullRenderDevice device;            // or the OpenGL device
 //   SceneRenderer renderer(engine, device);
@@ -57,6 +61,10 @@ class SceneRenderer {
   void RenderFrame();
   // Renders one view now (tools and tests).
   void RenderView(const struct RenderView& view);
+  // Draws the key light's shadow map for the given view of the screen; false when there is
+  // none this frame (no key light with shadows, no casters in view, or a device without
+  // shadows).
+  bool RenderShadowMap(const struct RenderView& screen);
 
  private:
   Scene& scene_;
@@ -74,6 +82,7 @@ class SceneRenderer {
   std::vector<Item> items_;               // reused every view
   std::vector<LightData> lights_;         // reused every frame
   std::vector<struct RenderView> views_;  // reused every frame
+  std::vector<const Renderer*> casters_;  // reused every frame
 };
 
 // The cameras of a scene as views, in render order (targets first), into a list the caller

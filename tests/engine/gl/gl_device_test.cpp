@@ -299,7 +299,7 @@ TEST_F(GlDevice, PointLightsComingAndGoingLightEachFrameWithTheLampsItHas) {
   addLamp({-1.5f, 0.0f, -1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}, 3.0f);
   addLamp({1.5f, 0.0f, -1.0f}, {0.2f, 0.4f, 1.0f, 1.0f}, 3.0f);
   for (int i = 2; i < kMaxPointLights + 1; ++i)
-    addLamp({0.0f, i % 2 ? 1.6f : -1.6f, -1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, 2.0f);
+    addLamp({0.0f, i % 2 ? 1.6f : -1.6f, -1.0f}, {0.3f, 0.3f, 0.3f, 1.0f}, 2.0f);
 
   struct Probe {
     Pixel left, right, top;

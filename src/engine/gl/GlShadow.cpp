@@ -1,0 +1,136 @@
+// GlRenderDevice: the key light's shadow map. One pass per frame, before the views: the
+// casters' depth as the light sees it, into a depth texture that the lit shaders compare
+// against in the sampler (sampler2DShadow, bilinear, so each tap is a 2x2 filter). Depth
+// textures with comparison work alike on GL 3.3 core, GL ES 3.0 and WebGL2.
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/gl/GlRenderDevice.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+
+namespace tf {
+
+namespace {
+
+void DepthTexture(const GlFunctions& gl, int size, const void* pixels) {
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                GL_UNSIGNED_INT, pixels);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+}
+
+}  // namespace
+
+bool GlRenderDevice::EnsureShadowMap(int size) {
+  if (!noShadow_) {
+    // The map of frames without a pass: one texel at the far end, so nothing is in shadow.
+    gl_.GenTextures(1, &noShadow_);
+    BindTexture(kUploadUnit, noShadow_);
+    const uint32_t far = 0xffffffffu;
+    DepthTexture(gl_, 1, &far);
+  }
+  if (size <= 0 || size == shadowSize_) return true;
+  if (!shadowFbo_) gl_.GenFramebuffers(1, &shadowFbo_);
+  if (!shadowDepth_) gl_.GenTextures(1, &shadowDepth_);
+  BindTexture(kUploadUnit, shadowDepth_);
+  DepthTexture(gl_, size, nullptr);
+  BindFramebuffer(shadowFbo_);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+  const GLenum none = GL_NONE;
+  gl_.DrawBuffers(1, &none);
+  gl_.ReadBuffer(GL_NONE);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("GL device: the {}x{} shadow map is not complete; drawing without shadows", size,
+               size);
+    shadowSize_ = -1;
+    return false;
+  }
+  shadowSize_ = size;
+  return true;
+}
+
+void GlRenderDevice::FreeShadowMaps() {
+  if (shadowFbo_) gl_.DeleteFramebuffers(1, &shadowFbo_);
+  if (shadowDepth_) gl_.DeleteTextures(1, &shadowDepth_);
+  if (noShadow_) gl_.DeleteTextures(1, &noShadow_);
+  shadowFbo_ = shadowDepth_ = noShadow_ = 0;
+  shadowSize_ = 0;
+}
+
+bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
+  if (!ok_ || shadowSize_ < 0) return false;
+  shadowProgram_ = ProgramFor(shadowShader_);
+  const int size = std::clamp(view.resolution, 16, 2048);
+  if (!shadowProgram_ || !EnsureShadowMap(size)) return false;
+  // The map is not sampled while it is drawn.
+  BindTexture(kShadowUnit, noShadow_);
+  BindFramebuffer(shadowFbo_);
+  gl_.Viewport(0, 0, size, size);
+  SetDepth(true, true);
+  gl_.ClearDepth(1.0f);
+  gl_.Clear(GL_DEPTH_BUFFER_BIT);
+  SetBlend(Blend::Opaque);
+  // Both faces cast (open meshes such as quads too); the slope-scaled offset keeps lit faces
+  // off the depth of their own texels.
+  SetCullBack(false);
+  gl_.Enable(GL_POLYGON_OFFSET_FILL);
+  gl_.PolygonOffset(1.5f, 2.0f);
+  UseProgram(*shadowProgram_);
+  if (const GLint m = shadowProgram_->builtins().shadowMatrix; m >= 0)
+    gl_.UniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(view.worldToShadow));
+  shadowMatrix_ = view.worldToShadow;
+  shadowParams_ = Vec4{std::clamp(view.strength, 0.0f, 1.0f), view.texelWorld,
+                       1.0f / static_cast<float>(size), 0.0f};
+  return true;
+}
+
+void GlRenderDevice::DrawShadowCaster(const Mesh& mesh, const Mat4& localToWorld) {
+  if (!shadowProgram_ || mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
+  const GpuMesh& gpu = EnsureMesh(mesh);
+  UseProgram(*shadowProgram_);
+  if (const GLint m = shadowProgram_->builtins().model; m >= 0)
+    gl_.UniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(localToWorld));
+  BindVao(gpu.vao);
+  gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+}
+
+void GlRenderDevice::EndShadowPass() {
+  if (!shadowProgram_) return;
+  shadowProgram_ = nullptr;
+  gl_.Disable(GL_POLYGON_OFFSET_FILL);
+  shadowOn_ = true;
+  ++lightsStamp_;
+  // Back to the target the views were drawing into.
+  RenderTexture* target = target_;
+  Tex* tex = target ? Resolve(*target) : nullptr;
+  if (tex && tex->render) {
+    BindFramebuffer(tex->fbo);
+    gl_.Viewport(0, 0, tex->width, tex->height);
+  } else {
+    BindFramebuffer(screenFbo_);
+    gl_.Viewport(0, 0, width_, height_);
+  }
+}
+
+void GlRenderDevice::ApplyShadow(GlProgram& program) {
+  const GlBuiltinUniforms& u = program.builtins();
+  if (u.shadowMap >= 0) BindTexture(kShadowUnit, shadowOn_ ? shadowDepth_ : noShadow_);
+  if (u.shadowReceive >= 0) {
+    const float receive = receiveShadows_ ? 1.0f : 0.0f;
+    if (program.shadowReceive != receive) {
+      gl_.Uniform1f(u.shadowReceive, receive);
+      program.shadowReceive = receive;
+    }
+  }
+}
+
+}  // namespace tf
