@@ -23,14 +23,13 @@ uniform mat4 u_ShadowMatrix;
 // x: the shadow's strength this frame (0: no shadow map), y: one texel in world units,
 // z: one texel in texture coordinates.
 uniform vec4 u_ShadowParams;
-uniform float u_ShadowReceive;  // 1 when this draw receives shadows, else 0
 
 vec3 SrgbToLinear(vec3 c) {
-  return pow(max(c, vec3(0.0)), vec3(2.2));
+  return c * c;
 }
 
 vec3 LinearToSrgb(vec3 c) {
-  return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2));
+  return sqrt(max(c, vec3(0.0)));
 }
 
 // Light wraps past the terminator so the shading stays soft.
@@ -39,23 +38,35 @@ float Wrapped(float nDotL) {
 }
 
 // How much of the key light reaches the point: 1 in the light, down to 1 - strength in full
-// shadow. The point is pushed off its surface by about a texel (more where the light grazes
-// it) so a surface does not shadow itself; four bilinear taps on a rotated grid soften the edge
-// over about three texels. Outside the map nothing is shadowed; beyond its far end a point is
-// behind every caster, so only the casters' own depths decide.
-float KeyShadow(vec3 worldPos, vec3 n, float nDotL) {
-  float strength = u_ShadowParams.x * u_ShadowReceive;
-  float push = u_ShadowParams.y * (1.0 + 2.0 * (1.0 - clamp(nDotL, 0.0, 1.0)));
-  vec4 s = u_ShadowMatrix * vec4(worldPos + n * push, 1.0);
-  vec3 uvz = s.xyz * 0.5 + 0.5;
-  uvz.z = min(uvz.z, 0.99999);
+// shadow. v_ShadowPos is the point's place in the map (texture coordinates and depth, pushed
+// off its surface by the vertex stage); TF_SHADOW_TAPS bilinear taps soften the edge. Outside
+// the map nothing is shadowed; beyond its far end a point is behind every caster, so only the
+// casters' own depths decide. The device builds every lit shader with TF_SHADOWS 1 for the
+// draws that receive the frame's shadow and 0 for the rest, which skip the map.
+in vec3 v_ShadowPos;
+
+float KeyShadow() {
+#if TF_SHADOWS
+  float strength = u_ShadowParams.x;
+  vec3 uvz = vec3(v_ShadowPos.xy, min(v_ShadowPos.z, 0.99999));
   float t = u_ShadowParams.z;
-  float lit = texture(u_ShadowMap, uvz + vec3(-1.5 * t, -0.5 * t, 0.0));
-  lit += texture(u_ShadowMap, uvz + vec3(0.5 * t, -1.5 * t, 0.0));
-  lit += texture(u_ShadowMap, uvz + vec3(1.5 * t, 0.5 * t, 0.0));
-  lit += texture(u_ShadowMap, uvz + vec3(-0.5 * t, 1.5 * t, 0.0));
+#define TF_SHADOW_TAPS 4
+#if TF_SHADOW_TAPS == 1
+  float lit = texture(u_ShadowMap, uvz);
+#elif TF_SHADOW_TAPS == 2
+  float lit = 0.5 * (texture(u_ShadowMap, uvz + vec3(-0.75 * t, -0.25 * t, 0.0)) +
+                     texture(u_ShadowMap, uvz + vec3(0.75 * t, 0.25 * t, 0.0)));
+#else
+  float lit = 0.25 * (texture(u_ShadowMap, uvz + vec3(-1.5 * t, -0.5 * t, 0.0)) +
+                      texture(u_ShadowMap, uvz + vec3(0.5 * t, -1.5 * t, 0.0)) +
+                      texture(u_ShadowMap, uvz + vec3(1.5 * t, 0.5 * t, 0.0)) +
+                      texture(u_ShadowMap, uvz + vec3(-0.5 * t, 1.5 * t, 0.0)));
+#endif
   vec2 inside = step(vec2(0.0), uvz.xy) * step(uvz.xy, vec2(1.0));
-  return 1.0 - strength * inside.x * inside.y * (1.0 - 0.25 * lit);
+  return 1.0 - strength * inside.x * inside.y * (1.0 - lit);
+#else
+  return 1.0;
+#endif
 }
 
 // The lit colour (linear) of a surface of linear albedo at worldPos with unit normal n, seen
@@ -73,7 +84,7 @@ vec3 ToyLight(vec3 albedo, vec3 worldPos, vec3 n, float glossiness, float rimStr
   float edge = 1.0 - 0.22 * (1.0 - facing) * (1.0 - facing);
 
   float nDotL = dot(n, u_KeyDir);
-  float shadow = KeyShadow(worldPos, n, nDotL);
+  float shadow = KeyShadow();
   vec3 diffuse = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
   diffuse += u_KeyColor * (Wrapped(nDotL) * shadow);
   vec3 specular = u_KeyColor *

@@ -89,6 +89,10 @@ std::string PointLightDefine(int count) {
   return std::string("#define ") + kPointLightMacro + " " + std::to_string(count) + "\n";
 }
 
+std::string ShadowDefine(bool shadows) {
+  return shadows ? "#define TF_SHADOWS 1\n" : "#define TF_SHADOWS 0\n";
+}
+
 bool ExpandIncludes(std::string& source, const std::string& dir, const std::string& sourceName,
                     std::string& error, int depth) {
   static constexpr std::string_view kInclude = "#include \"";
@@ -217,7 +221,6 @@ void GlProgram::Introspect() {
       {"u_ShadowMap", &B::shadowMap},
       {"u_ShadowMatrix", &B::shadowMatrix},
       {"u_ShadowParams", &B::shadowParams},
-      {"u_ShadowReceive", &B::shadowReceive},
   };
   GLint count = 0;
   gl_.GetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);

@@ -6,7 +6,8 @@
 // default precisions for GL ES and WebGL2). Vertex inputs sit at fixed locations (kAttrib*).
 // A source that names TF_POINT_LIGHTS is built once per point-light count with that macro
 // defined (see PointLightDefine), so its light loop has a fixed trip count: the compiler
-// unrolls it, and a view with no point lights pays nothing for them per pixel.
+// unrolls it, and a view with no point lights pays nothing for them per pixel. Such a source is
+// also built with TF_SHADOWS 1 and 0 (see ShadowDefine).
 //
 // A source may name shared code on a line of its own, '#include "toy_lighting.glsl"': the file
 // of that name in the source's own folder takes the line's place (ExpandIncludes), its lines
@@ -43,6 +44,9 @@ inline constexpr const char* kPointLightMacro = "TF_POINT_LIGHTS";
 bool UsesPointLightCount(const std::string& source);
 // The line that defines the point-light count for a build ("#define TF_POINT_LIGHTS 2\n").
 std::string PointLightDefine(int count);
+// The line that says whether a per-light-count build samples the key light's shadow map
+// ("#define TF_SHADOWS 1\n").
+std::string ShadowDefine(bool shadows);
 
 // A material property uniform.
 struct GlPropertyUniform {
@@ -59,7 +63,7 @@ struct GlBuiltinUniforms {
   GLint pointCount = -1, pointPos = -1, pointColor = -1, pointRange = -1;
   GLint faceEdge = -1, outlineEdge = -1, edgeSoftness = -1, outlineColor = -1;
   GLint rimDir = -1, rimColor = -1;
-  GLint shadowMap = -1, shadowMatrix = -1, shadowParams = -1, shadowReceive = -1;
+  GLint shadowMap = -1, shadowMatrix = -1, shadowParams = -1;
 };
 
 class GlProgram {
@@ -87,8 +91,6 @@ class GlProgram {
   // up once per program rather than once per draw.
   uint64_t cameraStamp = 0;
   uint64_t lightsStamp = 0;
-  // The u_ShadowReceive last uploaded (-1: none yet).
-  float shadowReceive = -1.0f;
 
  private:
   GlProgram(const GlFunctions& gl, GLuint id, std::string name);

@@ -184,9 +184,12 @@ void GlRenderDevice::BeginFrame() {
   ++frameSerial_;
   scenePresented_ = false;
   if (!target_ && scene_.fbo) SetRenderTarget(nullptr);  // back onto the scene target
-  // No shadow until the frame draws its map.
+  // No shadow until the frame draws its map; a frame that drew none leaves nothing for the
+  // next one to show.
   if (shadowOn_) ++lightsStamp_;
   shadowOn_ = false;
+  if (!shadowPassed_) shadowDrawn_ = false;
+  shadowPassed_ = false;
 }
 
 void GlRenderDevice::EndFrame() {

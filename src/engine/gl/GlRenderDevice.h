@@ -30,8 +30,10 @@
 // ambient's colours turned linear (scene data writes them sRGB). The first directional light
 // is the key light, the second the rim light. The key light's shadow map is a depth texture
 // (24 bits, compared in the sampler with bilinear filtering) bound on kShadowUnit for every
-// program that samples u_ShadowMap; a frame without a shadow pass binds a 1x1 map that shadows
-// nothing.
+// program that samples u_ShadowMap. Lit shaders are built with TF_SHADOWS 1 and 0: a draw that
+// receives the frame's shadow uses the first, every other draw (no pass this frame, or a
+// renderer that receives none) the second, which does not sample the map at all, so surfaces
+// that need no shadow cost no more than before.
 #include <array>
 #include <memory>
 #include <string>
@@ -199,12 +201,14 @@ class GlRenderDevice final : public RenderDevice {
     std::shared_ptr<Shader> shader;  // kept alive so the key is never reused
     bool sourceless = false;         // declares properties only: draws with the lit program
     bool perLightCount = false;      // built per point-light count (its sources are kept)
+                                     // and with and without the shadow (TF_SHADOWS)
     std::unique_ptr<GlProgram> program;
     std::string vertex, fragment;
-    // Per point-light count: no light and one are built with the shader, more on first use; a
-    // count that failed to build is not retried.
-    std::array<std::unique_ptr<GlProgram>, kMaxPointLights + 1> byLights;
-    std::array<bool, kMaxPointLights + 1> failed{};
+    // Per point-light count, without the shadow and then with it: no light and one are built
+    // with the shader, more on first use; a variant that failed to build is not retried.
+    static constexpr size_t kVariants = 2 * (kMaxPointLights + 1);
+    std::array<std::unique_ptr<GlProgram>, kVariants> byLights;
+    std::array<bool, kVariants> failed{};
     std::string error;  // why the program was not built, one line
   };
   struct AtlasTex {
@@ -245,8 +249,9 @@ class GlRenderDevice final : public RenderDevice {
   // Logs why a program was not built, in one line, unless a check is asking (it says so).
   void ReportBuildFailure(const ProgramEntry& entry);
   bool CheckDeclarations(const Shader& shader, const GlProgram& program, std::string& error) const;
-  // The program of a per-light-count shader for that many point lights, built on first use.
-  GlProgram* VariantFor(ProgramEntry& entry, int pointLights);
+  // The program of a per-light-count shader for that many point lights, sampling the shadow
+  // map or not, built on first use.
+  GlProgram* VariantFor(ProgramEntry& entry, int pointLights, bool shadows);
   // The material's program, or fallback's when the material's shader has no sources.
   GlProgram* ProgramOr(const Material& material, const std::shared_ptr<Shader>& fallback);
   // Reads the shader's sources into the entry and builds its program unless it is built per
@@ -324,7 +329,7 @@ class GlRenderDevice final : public RenderDevice {
   // Makes the shadow map at size texels a side (and the empty 1x1 map on first use).
   bool EnsureShadowMap(int size);
   void FreeShadowMaps();
-  // Binds the map a program samples and uploads whether the draw receives it.
+  // Binds the map a program samples.
   void ApplyShadow(GlProgram& program);
 
   Config config_;
@@ -373,15 +378,21 @@ class GlRenderDevice final : public RenderDevice {
   float pointColor_[kMaxPointLights * 3] = {};
   float pointRange_[kMaxPointLights] = {};
 
-  // The shadow map (GlShadow.cpp): its framebuffer and depth texture, the 1x1 map bound when
-  // the frame has none, the caster program, and what the lit programs are given.
-  GLuint shadowFbo_ = 0, shadowDepth_ = 0, noShadow_ = 0;
+  // The shadow maps (GlShadow.cpp): two framebuffers and depth textures, drawn into in turn;
+  // the 1x1 map bound while a map is drawn; the caster program; what the lit programs are
+  // given (the map sampled, its matrix and parameters) and what the last pass drew.
+  GLuint shadowFbo_[2] = {}, shadowDepth_[2] = {}, noShadow_ = 0;
   int shadowSize_ = 0;
+  int shadowDraw_ = 0;            // the map the next pass draws into
+  bool shadowLastFrame_ = false;  // on the rasteriser: the map drawn in the last frame (see .cpp)
+  bool shadowDrawn_ = false;      // lagging: the last frame drew a map (lastPass* describe it)
+  bool shadowPassed_ = false;     // lagging: this frame has drawn one
   std::shared_ptr<Shader> shadowShader_;
   GlProgram* shadowProgram_ = nullptr;  // during a pass
   bool shadowOn_ = false, receiveShadows_ = true;
-  Mat4 shadowMatrix_{1.0f};
-  Vec4 shadowParams_{0.0f};
+  GLuint shadowSampled_ = 0;
+  Mat4 shadowMatrix_{1.0f}, passMatrix_{1.0f}, lastPassMatrix_{1.0f};
+  Vec4 shadowParams_{0.0f}, passParams_{0.0f}, lastPassParams_{0.0f};
 
   DynamicBuffer particleBuffer_, uiBuffer_;
   struct ParticleVertex {

@@ -303,16 +303,18 @@ GlProgram* GlRenderDevice::ProgramFor(const std::shared_ptr<Shader>& shader) {
   ProgramEntry& entry = it->second;
   if (entry.sourceless) return shader != lit_ && lit_ ? ProgramFor(lit_) : nullptr;
   if (!entry.perLightCount) return entry.program.get();
-  return VariantFor(entry, std::clamp(pointCount_, 0, kMaxPointLights));
+  return VariantFor(entry, std::clamp(pointCount_, 0, kMaxPointLights),
+                    shadowOn_ && receiveShadows_);
 }
 
-GlProgram* GlRenderDevice::VariantFor(ProgramEntry& entry, int pointLights) {
-  std::unique_ptr<GlProgram>& variant = entry.byLights[static_cast<size_t>(pointLights)];
-  if (!variant && !entry.failed[static_cast<size_t>(pointLights)]) {
+GlProgram* GlRenderDevice::VariantFor(ProgramEntry& entry, int pointLights, bool shadows) {
+  const size_t index = static_cast<size_t>(pointLights) + (shadows ? kMaxPointLights + 1 : 0);
+  std::unique_ptr<GlProgram>& variant = entry.byLights[index];
+  if (!variant && !entry.failed[index]) {
     variant = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, entry.shader->name(),
-                               PointLightDefine(pointLights), &entry.error);
+                               PointLightDefine(pointLights) + ShadowDefine(shadows), &entry.error);
     state_.program = ~0u;  // building uses the program to set its sampler units
-    entry.failed[static_cast<size_t>(pointLights)] = !variant;
+    entry.failed[index] = !variant;
     ++stats_.programBuilds;
     if (!variant) ReportBuildFailure(entry);
   }
@@ -452,9 +454,12 @@ bool GlRenderDevice::CheckShader(const std::shared_ptr<Shader>& shader, std::str
   checking_ = true;
   ProgramFor(shader);
   ProgramEntry& entry = programs_.at(shader.get());
-  // The variants of a per-light shader differ only in the light count: the one without lights
-  // checks the sources.
-  const GlProgram* program = entry.perLightCount ? VariantFor(entry, 0) : entry.program.get();
+  // The variants of a per-light shader differ only in the light count and the shadow: the two
+  // without lights check the sources, and the one with the shadow (it has every uniform of the
+  // other) the declarations.
+  const GlProgram* program = entry.program.get();
+  if (entry.perLightCount)
+    program = VariantFor(entry, 0, false) ? VariantFor(entry, 0, true) : nullptr;
   checking_ = false;
   if (!program) {
     error = entry.error.empty() ? "does not build" : entry.error;
@@ -480,17 +485,19 @@ void GlRenderDevice::LoadProgram(ProgramEntry& entry) {
     const size_t slash = path->find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : path->substr(0, slash);
     if (!ExpandIncludes(*source, dir, *path, entry.error)) {
-      Log::Error("Shader {}: {}", shader.name(), entry.error);
+      ReportBuildFailure(entry);
       source->clear();
       return;
     }
   }
   entry.perLightCount = UsesPointLightCount(entry.vertex) || UsesPointLightCount(entry.fragment);
   if (entry.perLightCount) {
-    // The variants for no point light and for one are built now, with the shader: built on
-    // first use, the frame an effect's light first fades in would stall on the build. (Sources
-    // that do not build without a light are not tried again with one.)
-    if (VariantFor(entry, 0)) VariantFor(entry, 1);
+    // The variants for no point light and for one, with and without the shadow, are built
+    // now, with the shader: built on first use, the frame an effect's light first fades in
+    // would stall on the build. (Sources that do not build without a light are not tried again
+    // with one.)
+    for (bool shadows : {false, true})
+      if (VariantFor(entry, 0, shadows)) VariantFor(entry, 1, shadows);
     return;
   }
   entry.program = GlProgram::Build(gl_, config_.api, entry.vertex, entry.fragment, shader.name(),

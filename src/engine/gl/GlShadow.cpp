@@ -2,9 +2,16 @@
 // casters' depth as the light sees it, into a depth texture that the lit shaders compare
 // against in the sampler (sampler2DShadow, bilinear, so each tap is a 2x2 filter). Depth
 // textures with comparison work alike on GL 3.3 core, GL ES 3.0 and WebGL2.
+//
+// On Mesa's software rasteriser a frame that samples the map it has just drawn waits for the
+// shadow pass to be rasterised before its views go on (and costs about 4 ms more of its
+// threads at 1280x720), so there the frame samples the map drawn in the frame before it, with
+// that frame's matrix: shadows lag one frame (a sixtieth of a second) behind what casts them.
+// The two maps take turns. Elsewhere the frame samples the map it draws.
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/Log.h"
 #include "engine/gl/GlRenderDevice.h"
@@ -36,32 +43,43 @@ bool GlRenderDevice::EnsureShadowMap(int size) {
     BindTexture(kUploadUnit, noShadow_);
     const uint32_t far = 0xffffffffu;
     DepthTexture(gl_, 1, &far);
+    const GLubyte* renderer = gl_.GetString(GL_RENDERER);
+    shadowLastFrame_ =
+        renderer && std::string_view(reinterpret_cast<const char*>(renderer)).find("llvmpipe") !=
+                        std::string_view::npos;
   }
   if (size <= 0 || size == shadowSize_) return true;
-  if (!shadowFbo_) gl_.GenFramebuffers(1, &shadowFbo_);
-  if (!shadowDepth_) gl_.GenTextures(1, &shadowDepth_);
-  BindTexture(kUploadUnit, shadowDepth_);
-  DepthTexture(gl_, size, nullptr);
-  BindFramebuffer(shadowFbo_);
-  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
-  const GLenum none = GL_NONE;
-  gl_.DrawBuffers(1, &none);
-  gl_.ReadBuffer(GL_NONE);
-  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("GL device: the {}x{} shadow map is not complete; drawing without shadows", size,
-               size);
-    shadowSize_ = -1;
-    return false;
+  shadowDrawn_ = false;  // the maps are remade: nothing drawn to sample yet
+  for (int i = 0; i < 2; ++i) {
+    if (!shadowFbo_[i]) gl_.GenFramebuffers(1, &shadowFbo_[i]);
+    if (!shadowDepth_[i]) gl_.GenTextures(1, &shadowDepth_[i]);
+    BindTexture(kUploadUnit, shadowDepth_[i]);
+    DepthTexture(gl_, size, nullptr);
+    BindFramebuffer(shadowFbo_[i]);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_[i],
+                             0);
+    const GLenum none = GL_NONE;
+    gl_.DrawBuffers(1, &none);
+    gl_.ReadBuffer(GL_NONE);
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error("GL device: the {}x{} shadow map is not complete; drawing without shadows", size,
+                 size);
+      shadowSize_ = -1;
+      return false;
+    }
   }
   shadowSize_ = size;
   return true;
 }
 
 void GlRenderDevice::FreeShadowMaps() {
-  if (shadowFbo_) gl_.DeleteFramebuffers(1, &shadowFbo_);
-  if (shadowDepth_) gl_.DeleteTextures(1, &shadowDepth_);
+  for (int i = 0; i < 2; ++i) {
+    if (shadowFbo_[i]) gl_.DeleteFramebuffers(1, &shadowFbo_[i]);
+    if (shadowDepth_[i]) gl_.DeleteTextures(1, &shadowDepth_[i]);
+    shadowFbo_[i] = shadowDepth_[i] = 0;
+  }
   if (noShadow_) gl_.DeleteTextures(1, &noShadow_);
-  shadowFbo_ = shadowDepth_ = noShadow_ = 0;
+  noShadow_ = 0;
   shadowSize_ = 0;
 }
 
@@ -72,7 +90,7 @@ bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
   if (!shadowProgram_ || !EnsureShadowMap(size)) return false;
   // The map is not sampled while it is drawn.
   BindTexture(kShadowUnit, noShadow_);
-  BindFramebuffer(shadowFbo_);
+  BindFramebuffer(shadowFbo_[shadowDraw_]);
   gl_.Viewport(0, 0, size, size);
   SetDepth(true, true);
   gl_.ClearDepth(1.0f);
@@ -86,9 +104,9 @@ bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
   UseProgram(*shadowProgram_);
   if (const GLint m = shadowProgram_->builtins().shadowMatrix; m >= 0)
     gl_.UniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(view.worldToShadow));
-  shadowMatrix_ = view.worldToShadow;
-  shadowParams_ = Vec4{std::clamp(view.strength, 0.0f, 1.0f), view.texelWorld,
-                       1.0f / static_cast<float>(size), 0.0f};
+  passMatrix_ = view.worldToShadow;
+  passParams_ = Vec4{std::clamp(view.strength, 0.0f, 1.0f), view.texelWorld,
+                     1.0f / static_cast<float>(size), 0.0f};
   return true;
 }
 
@@ -107,7 +125,24 @@ void GlRenderDevice::EndShadowPass() {
   if (!shadowProgram_) return;
   shadowProgram_ = nullptr;
   gl_.Disable(GL_POLYGON_OFFSET_FILL);
-  shadowOn_ = true;
+  const int drawn = shadowDraw_;
+  shadowDraw_ = 1 - shadowDraw_;
+  if (shadowLastFrame_) {
+    // This frame shows the map the last one drew (if it drew one); the next shows this one.
+    shadowOn_ = shadowDrawn_;
+    shadowSampled_ = shadowDepth_[1 - drawn];
+    shadowMatrix_ = lastPassMatrix_;
+    shadowParams_ = lastPassParams_;
+    shadowDrawn_ = true;
+    shadowPassed_ = true;
+    lastPassMatrix_ = passMatrix_;
+    lastPassParams_ = passParams_;
+  } else {
+    shadowOn_ = true;
+    shadowSampled_ = shadowDepth_[drawn];
+    shadowMatrix_ = passMatrix_;
+    shadowParams_ = passParams_;
+  }
   ++lightsStamp_;
   // Back to the target the views were drawing into.
   RenderTexture* target = target_;
@@ -123,14 +158,7 @@ void GlRenderDevice::EndShadowPass() {
 
 void GlRenderDevice::ApplyShadow(GlProgram& program) {
   const GlBuiltinUniforms& u = program.builtins();
-  if (u.shadowMap >= 0) BindTexture(kShadowUnit, shadowOn_ ? shadowDepth_ : noShadow_);
-  if (u.shadowReceive >= 0) {
-    const float receive = receiveShadows_ ? 1.0f : 0.0f;
-    if (program.shadowReceive != receive) {
-      gl_.Uniform1f(u.shadowReceive, receive);
-      program.shadowReceive = receive;
-    }
-  }
+  if (u.shadowMap >= 0) BindTexture(kShadowUnit, shadowOn_ ? shadowSampled_ : noShadow_);
 }
 
 }  // namespace tf

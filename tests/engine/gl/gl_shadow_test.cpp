@@ -42,7 +42,8 @@ class GlShadow : public OffscreenGlTest {
     bool lightShadows = true;
   };
 
-  // Draws one frame of the scene and returns the screen's pixels (RGBA, bottom row first).
+  // Draws the scene and returns the screen's pixels (RGBA, bottom row first). Two frames: on
+  // the software rasteriser a frame shows the shadow map the frame before it drew.
   std::vector<uint8_t> Draw(const Setup& s) {
     StartEngine(kWidth, kHeight);
     Scene& scene = engine_->scene();
@@ -82,7 +83,7 @@ class GlShadow : public OffscreenGlTest {
       cubeRenderer->SetMaterial(cubeMaterial);
       cubeRenderer->castShadows = s.cubeCasts;
     }
-    engine_->Step();
+    engine_->Run(2);
     device_->SetRenderTarget(nullptr);
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(device_->ReadPixels(0, 0, kWidth, kHeight, rgba));
