@@ -50,7 +50,7 @@ float KeyShadow() {
   float strength = u_ShadowParams.x;
   vec3 uvz = vec3(v_ShadowPos.xy, min(v_ShadowPos.z, 0.99999));
   float t = u_ShadowParams.z;
-#define TF_SHADOW_TAPS 4
+#define TF_SHADOW_TAPS 2
 #if TF_SHADOW_TAPS == 1
   float lit = texture(u_ShadowMap, uvz);
 #elif TF_SHADOW_TAPS == 2
