@@ -151,8 +151,10 @@ void GlRenderDevice::EndShadowPass() {
     BindFramebuffer(tex->fbo);
     gl_.Viewport(0, 0, tex->width, tex->height);
   } else {
-    BindFramebuffer(screenFbo_);
-    gl_.Viewport(0, 0, width_, height_);
+    int w = 0, h = 0;
+    ScreenDrawSize(w, h);
+    BindFramebuffer(ScreenDrawFbo());
+    gl_.Viewport(0, 0, w, h);
   }
 }
 
