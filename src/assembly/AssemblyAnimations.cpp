@@ -44,6 +44,17 @@ Routine AssemblyManager::PlayGroupActivate() {
   const Vec3 offScrPos = targetPos - kSlideFrom;
   const int32_t scale = kWaveScale;
   group->object().SetActive(true);
+  // Each part's materials, gathered now, in the frame the group wakes: the wave reads them
+  // every frame, and gathering them after the slide-in would fill lists in the middle of play.
+  const int32_t partsNum = group->childCount();
+  std::vector<std::vector<std::shared_ptr<Material>>> matHash;
+  matHash.reserve(static_cast<size_t>(partsNum));
+  for (const Transform* child : group->children()) {
+    std::vector<std::shared_ptr<Material>> mats;
+    for (MeshRenderer* r : child->object().GetComponentsInChildren<MeshRenderer>())
+      mats.push_back(r->material());
+    matHash.push_back(std::move(mats));
+  }
 
   // Slide-in, easing out; it is not snapped to targetPos at the end.
   while (true) {
@@ -59,15 +70,6 @@ Routine AssemblyManager::PlayGroupActivate() {
     if (MeshRenderer* r = group->object().GetComponentInChildren<MeshRenderer>()) {
       if (std::shared_ptr<Material> m = r->material()) vfx->savedColor = m->color();
     }
-  }
-  const int32_t partsNum = group->childCount();
-  std::vector<std::vector<std::shared_ptr<Material>>> matHash;
-  matHash.reserve(static_cast<size_t>(partsNum));
-  for (const Transform* child : group->children()) {
-    std::vector<std::shared_ptr<Material>> mats;
-    for (MeshRenderer* r : child->object().GetComponentsInChildren<MeshRenderer>())
-      mats.push_back(r->material());
-    matHash.push_back(std::move(mats));
   }
 
   // The wave: each part hops once, a quarter of a second after the one before it, and its

@@ -115,18 +115,21 @@ inline RoutineWait WaitWhile(Function<bool()> p) {
   return {WaitKind::While, 0, std::move(p)};
 }
 
-// Anything that runs routines derives from this; the scheduler keeps the list of its routines
-// so they can all be stopped together.
+// Anything that runs routines derives from this; the scheduler links the records of its
+// routines into a list through the records themselves, so they can all be stopped together and
+// an owner's first routine takes no list storage of its own.
 class RoutineOwner {
  public:
   RoutineOwner() = default;
   RoutineOwner(const RoutineOwner&) = delete;
   RoutineOwner& operator=(const RoutineOwner&) = delete;
-  size_t RunningRoutineCount() const { return routines_.size(); }
+  size_t RunningRoutineCount() const { return routineCount_; }
 
  private:
   friend class RoutineScheduler;
-  std::vector<RoutineId> routines_;
+  static constexpr uint32_t kNoRoutine = ~0u;
+  uint32_t firstRoutine_ = kNoRoutine;  // record index of the newest routine
+  uint32_t routineCount_ = 0;
 };
 
 }  // namespace tf

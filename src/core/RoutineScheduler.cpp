@@ -123,7 +123,7 @@ RoutineId RoutineScheduler::Start(RoutineOwner& owner, Routine routine) {
   RoutineId id{index, r.generation};
   r.handle.promise().scheduler = this;
   r.handle.promise().id = id;
-  owner.routines_.push_back(id);
+  LinkToOwner(index, owner);
   Resume(id);
   return IsRunning(id) ? id : RoutineId{};
 }
@@ -143,13 +143,40 @@ void RoutineScheduler::Stop(RoutineId id) {
   Finish(id);
 }
 
+void RoutineScheduler::LinkToOwner(uint32_t index, RoutineOwner& owner) {
+  Record& r = records_[index];
+  r.ownerPrev = RoutineOwner::kNoRoutine;
+  r.ownerNext = owner.firstRoutine_;
+  if (owner.firstRoutine_ != RoutineOwner::kNoRoutine)
+    records_[owner.firstRoutine_].ownerPrev = index;
+  owner.firstRoutine_ = index;
+  ++owner.routineCount_;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t index, RoutineOwner& owner) {
+  Record& r = records_[index];
+  if (r.ownerPrev != RoutineOwner::kNoRoutine) {
+    records_[r.ownerPrev].ownerNext = r.ownerNext;
+  } else {
+    TF_ASSERT(owner.firstRoutine_ == index, "a routine missing from its owner's list");
+    owner.firstRoutine_ = r.ownerNext;
+  }
+  if (r.ownerNext != RoutineOwner::kNoRoutine) records_[r.ownerNext].ownerPrev = r.ownerPrev;
+  r.ownerPrev = r.ownerNext = RoutineOwner::kNoRoutine;
+  --owner.routineCount_;
+}
+
 void RoutineScheduler::StopAll(RoutineOwner& owner) {
-  if (owner.routines_.empty()) return;
+  if (owner.firstRoutine_ == RoutineOwner::kNoRoutine) return;
   // Finish edits the owner's list, so walk a copy, made in storage kept for the next call (a
-  // nested call finds it lent out and uses its own).
+  // nested call finds it lent out and uses its own). The copy is oldest first, the order the
+  // routines were started in.
   std::vector<RoutineId> ids;
   ids.swap(stopScratch_);
-  ids.assign(owner.routines_.begin(), owner.routines_.end());
+  ids.clear();
+  for (uint32_t i = owner.firstRoutine_; i != RoutineOwner::kNoRoutine; i = records_[i].ownerNext)
+    ids.push_back({i, records_[i].generation});
+  std::reverse(ids.begin(), ids.end());
   for (RoutineId id : ids)
     Stop(id);
   ids.clear();
@@ -214,15 +241,7 @@ void RoutineScheduler::Finish(RoutineId id) {
   r->predicate = nullptr;
   if (++r->generation == 0) r->generation = 1;
   free_.push_back(id.index);
-  if (owner) {
-    auto& list = owner->routines_;
-    auto it = std::find(list.begin(), list.end(), id);
-    TF_ASSERT(it != list.end(), "a routine missing from its owner's list");
-    if (it != list.end()) {
-      *it = list.back();
-      list.pop_back();
-    }
-  }
+  if (owner) UnlinkFromOwner(id.index, *owner);
   // Destroying the frame runs the destructors of the routine's locals; it is never resumed.
   if (h) h.destroy();
 }

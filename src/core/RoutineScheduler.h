@@ -20,8 +20,13 @@ class RoutineScheduler {
   // Room for the routines of a busy scene from the start, so running them does not grow the
   // lists mid-play.
   RoutineScheduler() {
+    records_.reserve(256);
     free_.reserve(256);
     frameWaits_.reserve(64);
+    endWaits_.reserve(64);
+    endPass_.reserve(64);
+    fixedWaits_.reserve(64);
+    fixedPass_.reserve(64);
     stopScratch_.reserve(16);
   }
   RoutineScheduler(const RoutineScheduler&) = delete;
@@ -59,6 +64,9 @@ class RoutineScheduler {
     bool stopRequested = false;
     WaitKind wait = WaitKind::None;
     Function<bool()> predicate;
+    // The owner's other routines: record indices, RoutineOwner::kNoRoutine at either end.
+    uint32_t ownerPrev = RoutineOwner::kNoRoutine;
+    uint32_t ownerNext = RoutineOwner::kNoRoutine;
   };
   // A routine waiting in a phase list. It carries what is needed to tell whether it is due, so
   // scanning waits that are not due never touches the records.
@@ -78,6 +86,8 @@ class RoutineScheduler {
   void Resume(RoutineId id);
   void Finish(RoutineId id);
   bool Due(const Pending& p, const Record& r) const;
+  void LinkToOwner(uint32_t index, RoutineOwner& owner);
+  void UnlinkFromOwner(uint32_t index, RoutineOwner& owner);
 
   // Records are only reached by index, never held across a resume, so the vector may grow
   // while a routine starts another.

@@ -23,8 +23,11 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformWindow.h"
 #include "engine/platform/Png.h"
+#include "engine/random/RandomStream.h"
 #include "engine/render/FrameQuality.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scenerender/SceneRenderer.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
@@ -256,6 +259,27 @@ void GameRunner::OpenAudio() {
   audio.SetMuted(options_.mute);
 }
 
+void GameRunner::PrepareForPlay() {
+  Scene& scene = engine_->scene();
+  // Every mesh the scene and its templates show goes to the device now: drawn for the first
+  // time in play (a toy taken out of its box), it would be uploaded mid-frame. Particle systems
+  // have their draw state built (GlRenderDevice::PrepareParticles), as they start drawing in
+  // whatever frame they play.
+  for (SceneObject* o : scene.AllObjects()) {
+    if (const MeshFilter* filter = o->GetComponent<MeshFilter>(); filter && filter->mesh)
+      device_->UploadMesh(*filter->mesh);
+    for (const ParticleSystem* system : o->GetComponents<ParticleSystem>())
+      if (system->material) device_->PrepareParticles(*system->material, system->maxParticles);
+  }
+  // So does every image the load read: a sprite shown for the first time in play (a palette
+  // cell's look, picked when the painting stage starts) would get its storage mid-frame.
+  for (const auto& [path, image] : assets_->Cached(typeid(Texture2D)))
+    std::const_pointer_cast<Texture2D>(std::static_pointer_cast<const Texture2D>(image))
+        ->DeviceId(*device_);
+  // The scene's random numbers are a service made on first use; the first use is in play.
+  scene.services().Get<RandomStream>();
+}
+
 bool GameRunner::Start() {
   if (!CheckAssetsFolder() || !OpenDisplay()) return false;
   OpenAudio();  // before the scene, whose cues start the music on its first frame
@@ -266,12 +290,7 @@ bool GameRunner::Start() {
     saveFlow_ = flow;
     savedLevel_ = flow->lvlIdx;  // the level the run starts at is not an ended level
   }
-  // Every mesh the scene and its templates show goes to the device now: drawn for the first
-  // time in play (a toy taken out of its box), it would be uploaded mid-frame.
-  for (SceneObject* o : engine_->scene().AllObjects()) {
-    if (const MeshFilter* filter = o->GetComponent<MeshFilter>(); filter && filter->mesh)
-      device_->UploadMesh(*filter->mesh);
-  }
+  PrepareForPlay();
   std::string error;
   if (!options_.inputScript.empty()) {
     if (!LoadInputScriptFile(options_.inputScript, script_, covers_, error)) {

@@ -86,6 +86,9 @@ class GameRunner {
   bool ChooseLevel();
   // Decides where the run keeps its progress and puts the saved progress into the scene.
   void LoadSave();
+  // Brings to the device, and makes, what play would otherwise make on first use mid-frame:
+  // meshes, images, particle draw states, the scene's random numbers.
+  void PrepareForPlay();
   void EndFrame(bool screenshotRequested);
   void WriteScreenshot();
 

@@ -370,6 +370,28 @@ void GlRenderDevice::UploadDynamic(DynamicBuffer& b, const void* vertices, size_
 void GlRenderDevice::DrawParticles(const ParticleSystem& system, const Material& material) {
   const std::vector<Particle>& particles = system.particles();
   if (!ok_ || particles.empty()) return;
+  DrawParticleQuads(particles.data(), particles.size(), material);
+}
+
+// A particle system draws nothing until it plays, and it starts playing in any frame, so its
+// first draw would come in the middle of play: llvmpipe compiles the draw state of a program
+// with its blend and depth settings, vertex layout and target on the first draw that uses it
+// (LLVM's allocations and tens of milliseconds), and the streaming lists would grow to the
+// system's first particle count. Drawing one particle of no size, which covers no pixel,
+// through the same path at load compiles the state there; the lists get room for the cap.
+void GlRenderDevice::PrepareParticles(const Material& material, int maxParticles) {
+  if (!ok_) return;
+  const size_t cap = static_cast<size_t>(std::max(maxParticles, 1));
+  particleVertices_.reserve(cap * 4);
+  particleIndices_.reserve(cap * 6);
+  Particle nothing;
+  nothing.size = 0.0f;
+  SetRenderTarget(nullptr);  // the screen, where the game's cameras draw their particles
+  DrawParticleQuads(&nothing, 1, material);
+}
+
+void GlRenderDevice::DrawParticleQuads(const Particle* particles, size_t n,
+                                       const Material& material) {
   GlProgram* program = ProgramOr(material, particles_);
   if (!program) return;
   static_assert(sizeof(ParticleVertex) == sizeof(UiVertex) &&
@@ -380,7 +402,6 @@ void GlRenderDevice::DrawParticles(const ParticleSystem& system, const Material&
   const Mat4& v = camera_.view;
   const Vec3 right{v[0][0], v[1][0], v[2][0]};
   const Vec3 up{v[0][1], v[1][1], v[2][1]};
-  const size_t n = particles.size();
   particleVertices_.resize(n * 4);
   for (size_t i = 0; i < n; ++i) {
     const Particle& p = particles[i];

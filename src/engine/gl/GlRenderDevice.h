@@ -161,6 +161,12 @@ class GlRenderDevice final : public RenderDevice {
   void PresentScene() override;
   bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
 
+  // --- Preparing draws before play ---
+  // Draws a particle of no size with the material into the screen, so the driver's
+  // state for it is built now rather than on the system's first draw in play, and makes room
+  // for maxParticles in the particle streaming lists.
+  void PrepareParticles(const Material& material, int maxParticles);
+
   // --- Figures ---
   // The frame in progress, and the last one finished.
   const GlFrameStats& frameStats() const { return stats_; }
@@ -289,6 +295,8 @@ class GlRenderDevice final : public RenderDevice {
   void MarkTargetDrawn();
   // Waits for the device when tex has been drawn into since the frame began.
   void WaitForDrawsInto(Tex& tex);
+  // The particles as camera-facing quads, streamed and drawn with the material.
+  void DrawParticleQuads(const Particle* particles, size_t n, const Material& material);
   // Streams vertices (UiVertex layout) and, when given, indices into a reused buffer pair.
   void UploadDynamic(DynamicBuffer& buffer, const void* vertices, size_t vertexBytes,
                      const void* indices, size_t indexBytes);

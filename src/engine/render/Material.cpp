@@ -21,6 +21,7 @@ Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) 
   } else {
     name = shader_->name();
   }
+  ReserveDeclared();
 }
 
 Material::Material(const Material& other)
@@ -29,7 +30,34 @@ Material::Material(const Material& other)
       renderQueue_(other.renderQueue_),
       vectors_(other.vectors_),
       floats_(other.floats_),
-      textures_(other.textures_) {}
+      textures_(other.textures_) {
+  ReserveDeclared();
+}
+
+void Material::SetShader(std::shared_ptr<Shader> shader) {
+  shader_ = std::move(shader);
+  ReserveDeclared();
+}
+
+// Room for a value of every property the shader declares besides those stored, so effects
+// that set a property for the first time in play (a light sweeping across a star) store it
+// without growing a list mid-frame.
+void Material::ReserveDeclared() {
+  if (!shader_) return;
+  size_t floats = 0, vectors = 0, textures = 0;
+  for (const ShaderProperty& p : shader_->properties()) {
+    if (p.isTexture()) {
+      ++textures;
+    } else if (p.isFloat()) {
+      ++floats;
+    } else {
+      ++vectors;
+    }
+  }
+  floats_.reserve(floats_.size() + floats);
+  vectors_.reserve(vectors_.size() + vectors);
+  textures_.reserve(textures_.size() + textures);
+}
 
 int Material::renderQueue() const {
   if (renderQueue_ >= 0) return renderQueue_;

@@ -43,7 +43,7 @@ class Material {
 
   const std::shared_ptr<Shader>& shader() const { return shader_; }
   // Swaps the shader; values already stored are kept.
-  void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+  void SetShader(std::shared_ptr<Shader> shader);
   // The shader's queue unless overridden (-1 = use the shader's).
   int renderQueue() const;
   void SetRenderQueue(int queue) { renderQueue_ = queue; }
@@ -107,6 +107,8 @@ class Material {
   const std::vector<TextureValue>& textures() const { return textures_; }
 
  private:
+  void ReserveDeclared();
+
   std::shared_ptr<Shader> shader_;
   int renderQueue_ = -1;
   // A handful per material: a linear scan over ints beats any map here.

@@ -67,6 +67,9 @@ void ParticleSystem::Unlist() {
 }
 
 void ParticleSystem::Awake() {
+  // Room for the cap when the system wakes (a frame that makes or wakes objects): a system that
+  // plays later, in any frame, then fills storage it already has.
+  if (maxParticles > 0) particles_.reserve(static_cast<size_t>(maxParticles));
   if (playOnAwake) Play(false);
 }
 

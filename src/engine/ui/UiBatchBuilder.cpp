@@ -2,6 +2,7 @@
 #include "engine/ui/UiBatchBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -120,6 +121,7 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
   ++stamp_;
   frame_ = &scene.services().Get<UiFrame>();
   frame_->Update(scene, false);
+  if (frame_->rebuilds() != preparedRebuild_) PrepareTexts();
   camera_ = Camera::main();
   atlasSpans_.clear();
 
@@ -129,12 +131,6 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
     EmitCanvas(c);
 
   FixAtlasUvs();
-  // Layouts of labels not drawn for a while are let go. A label hidden for a few frames (one
-  // faded out at the top of its float, or switched off and on) keeps its layout for when it
-  // shows again.
-  std::erase_if(texts_, [this](const auto& entry) {
-    return entry.second.stamp + kKeepLayoutFrames < stamp_;
-  });
   out_ = nullptr;
   camera_ = nullptr;
 }
@@ -249,6 +245,41 @@ void UiBatchBuilder::EmitWorldText(const WorldText& label, float groupAlpha) {
   EmitGlyphs(LayOut(label, label.text, s), origin, m, true, color, style);
 }
 
+void UiBatchBuilder::Reserve(CachedText& c, size_t n) {
+  if (c.quads.capacity() >= n && c.text.capacity() >= n) return;
+  const size_t room = std::bit_ceil(std::max(n, kMinGlyphs));
+  c.quads.reserve(room);
+  c.laidOut.reserve(room);
+  c.text.reserve(room);
+}
+
+void UiBatchBuilder::PrepareTexts() {
+  preparedRebuild_ = frame_->rebuilds();
+  // A label's cache entry is kept while it is in the lists; one hidden for a few frames (faded
+  // out at the top of its float, or switched off and on) keeps its layout for when it shows
+  // again.
+  for (auto& [key, c] : texts_)
+    c.listed = false;
+  size_t longest = 0;
+  auto prepare = [&](const Component& label, const std::string& text) {
+    CachedText& c = texts_[&label];
+    c.listed = true;
+    Reserve(c, text.size());
+    longest = std::max(longest, text.size());
+  };
+  for (const UiFrame::GraphicEntry& e : frame_->graphics())
+    if (e.kind == GraphicKind::Text) {
+      const auto& label = static_cast<const Text&>(*e.graphic);
+      prepare(label, label.text);
+    }
+  for (const UiFrame::LabelEntry& l : frame_->labels())
+    prepare(*l.label, l.label->text);
+  layout_.quads.reserve(std::bit_ceil(std::max(longest, kMinGlyphs)));
+  std::erase_if(texts_, [this](const auto& entry) {
+    return !entry.second.listed && entry.second.stamp + kKeepLayoutFrames < stamp_;
+  });
+}
+
 const std::vector<GlyphQuad>& UiBatchBuilder::LayOut(const Component& key, const std::string& text,
                                                      const TextLayoutSettings& s) {
   TextEngine& engine = TextEngine::Default();
@@ -274,6 +305,7 @@ const std::vector<GlyphQuad>& UiBatchBuilder::LayOut(const Component& key, const
   }
   engine.LayoutInto(text, s, layout_);
   const TextLayout& layout = layout_;
+  Reserve(c, std::max(layout.quads.size(), text.size()));
   c.quads.assign(layout.quads.begin(), layout.quads.end());
   c.laidOut.assign(c.quads.begin(), c.quads.end());
   c.laidOutSize = s.fontSize;

@@ -71,6 +71,7 @@ class UiBatchBuilder {
     // proportion to its size, so a change of size alone scales these instead of a new layout.
     std::vector<GlyphQuad> laidOut;
     float laidOutSize = 0.0f;
+    bool listed = false;  // its label was in the lists when they were last prepared for
   };
   // Glyph vertices whose UVs were made for an atlas of this size.
   struct AtlasSpan {
@@ -91,6 +92,14 @@ class UiBatchBuilder {
                const UiDrawCommand& style);
   const std::vector<GlyphQuad>& LayOut(const Component& key, const std::string& text,
                                        const TextLayoutSettings& settings);
+  // When the frame's lists were rebuilt (an interface change: a frame that wakes, hides or
+  // makes UI): a cache entry with room for its text for every label in them, so a label first
+  // drawn later (fading in, or given its text) lays out into storage it already has; and the
+  // layouts of labels gone from the lists and not drawn for kKeepLayoutFrames are let go.
+  void PrepareTexts();
+  // Room for at least n glyphs (and n bytes of text) in c, rounded up so a label whose text
+  // grows by a few characters (a count going up) does not grow its storage each time.
+  static void Reserve(CachedText& c, size_t n);
   // Screen pixels per unit of the local space m maps from, at the point it maps local p to.
   float PixelsPerUnit(const Mat4& m, bool worldSpace) const;
   void FixAtlasUvs();
@@ -98,9 +107,13 @@ class UiBatchBuilder {
   UiBatch* out_ = nullptr;
   const Camera* camera_ = nullptr;
   uint64_t stamp_ = 0;
-  // Builds a layout is kept for after its label was last drawn.
+  // Builds a layout is kept for after its label was last drawn, once the label has left the
+  // interface's lists.
   static constexpr uint64_t kKeepLayoutFrames = 120;
-  UiFrame* frame_ = nullptr;  // the lists of the scene being built, shared with its hit test
+  // The fewest glyphs a label's cache entry has room for.
+  static constexpr size_t kMinGlyphs = 16;
+  UiFrame* frame_ = nullptr;      // the lists of the scene being built, shared with its hit test
+  uint64_t preparedRebuild_ = 0;  // the frame's rebuild the cache entries were prepared for
   std::vector<AtlasSpan> atlasSpans_;
   TextLayout layout_;  // the last layout made, its storage reused by the next
   std::unordered_map<const Component*, CachedText> texts_;

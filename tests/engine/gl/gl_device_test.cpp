@@ -760,6 +760,21 @@ TEST_F(GlDevice, ParticlesDrawAsSoftRoundSpritesFacingTheCamera) {
   EXPECT_EQ(device_->lastFrameStats().drawCalls, 1);
 }
 
+TEST_F(GlDevice, PreparingAParticleMaterialBeforePlayLeavesTheScreenAsItWas) {
+  AddMainCamera();
+  engine_->Step();
+  std::vector<Pixel> before;
+  for (int x : {0, kWidth / 2, kWidth - 1})
+    before.push_back(ReadScreen(x, kHeight / 2));
+  auto material = Material::Create(Shader::Load("shaders/particles.json"));
+  device_->PrepareParticles(*material, 100);
+  size_t i = 0;
+  for (int x : {0, kWidth / 2, kWidth - 1}) {
+    const Pixel after = ReadScreen(x, kHeight / 2);
+    EXPECT_TRUE(Near(after, before[i++], 0)) << x << ": " << Str(after);
+  }
+}
+
 // --- Screenshots ---
 
 TEST_F(GlDevice, ScreenshotOfTheScreenIsWrittenAndIsNotBlank) {

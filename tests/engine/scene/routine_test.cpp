@@ -176,6 +176,44 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
   EXPECT_EQ(scene.routines().ActiveCount(), 0u);
 }
 
+Routine Frames(int frames, int& resumes) {
+  for (int i = 0; i < frames; ++i) {
+    co_await WaitNextFrame();
+    ++resumes;
+  }
+}
+
+TEST_F(RoutineTest, StoppingOneComponentsRoutinesLeavesAnothersRunning) {
+  SceneObject* otherObj = scene.CreateObject("Other");
+  Runner* other = otherObj->AddComponent<Runner>();
+  int mine = 0, theirs = 0;
+  // Started in turn, so the two components' routines interleave; one of each ends early, in
+  // the middle of its component's list.
+  runner->StartRoutine(Forever(mine));
+  other->StartRoutine(Forever(theirs));
+  runner->StartRoutine(Frames(1, mine));
+  other->StartRoutine(Frames(1, theirs));
+  runner->StartRoutine(Forever(mine));
+  other->StartRoutine(Forever(theirs));
+  EXPECT_EQ(runner->RunningRoutineCount(), 3u);
+  engine.Step();
+  EXPECT_EQ(mine, 3);
+  EXPECT_EQ(theirs, 3);
+  EXPECT_EQ(runner->RunningRoutineCount(), 2u);
+  EXPECT_EQ(other->RunningRoutineCount(), 2u);
+
+  obj->SetActive(false);
+  engine.Run(2);
+  EXPECT_EQ(mine, 3);
+  EXPECT_EQ(theirs, 7) << "the other component's two routines run on";
+  EXPECT_EQ(runner->RunningRoutineCount(), 0u);
+  EXPECT_EQ(other->RunningRoutineCount(), 2u);
+  scene.Destroy(otherObj);
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(scene.routines().ActiveCount(), 0u);
+}
+
 Routine DeactivatesItself(SceneObject* o, std::vector<std::string>& trace) {
   co_await WaitNextFrame();
   o->SetActive(false);
