@@ -18,11 +18,19 @@
 // rss_growth_mb_max, the largest growth from one level to the next. <stage>_cpu_median_ms is the
 // median CPU time of its frames over every thread of the process (the rasteriser's workers do
 // the drawing).
+// Beside the resident size, at the same points: heap_mb_* (all malloc holds, the GL driver's
+// storage included: llvmpipe keeps its textures and buffers in this process's heap) and new_mb_*
+// (what operator new holds: our objects and the C++ libraries'), so a growth can be told to be
+// ours or the driver's.
+//
+// TF_TRACE_ALLOCATIONS=1 in the environment prints the call stack of every allocation in a
+// steady frame to stderr.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,6 +68,14 @@ double ResidentMb() {
   std::fclose(f);
   if (read != 2) return 0.0;
   return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// Memory of the process at one point of the run.
+struct MemoryAt {
+  double rss = 0.0, heap = 0.0, ours = 0.0;
+};
+MemoryAt MemoryNow() {
+  return {ResidentMb(), bench::MallocInUseMb(), bench::LiveNewMb()};
 }
 
 struct StageFrames {
@@ -113,7 +129,7 @@ void BM_StageFrames(benchmark::State& state) {
     options.width = 1280;
     options.height = 720;
     std::map<std::string, StageFrames> stages;
-    std::vector<double> rss;  // after loading, then on each level's shop
+    std::vector<MemoryAt> memory;  // after loading, then on each level's shop
     bool finished = false;
     {
       GameRunner runner(options);
@@ -128,7 +144,9 @@ void BM_StageFrames(benchmark::State& state) {
         state.SkipWithError("the game's scene has no level flow");
         return;
       }
-      rss.push_back(ResidentMb());
+      memory.push_back(MemoryNow());
+      const bool trace = std::getenv("TF_TRACE_ALLOCATIONS") != nullptr;
+      bench::TraceAllocations(trace);
       std::string stage;
       int inStage = 0, afterLast = 0;
       for (int frame = 0; frame < kMaxFrames && afterLast < kFramesAfterLastLevel; ++frame) {
@@ -168,8 +186,13 @@ void BM_StageFrames(benchmark::State& state) {
           ++s.steadyFrames;
           s.steadyAllocations += allocations;
           if (allocations > 0) ++s.allocatingFrames;
+          if (allocations > 0 && trace) {
+            std::fprintf(stderr, "=== frame %d (%s) allocated %lld times\n", frame, stage.c_str(),
+                         static_cast<long long>(allocations));
+            bench::PrintAllocationTraces();
+          }
         }
-        if (stage == "shop" && inStage == kShopRssFrame) rss.push_back(ResidentMb());
+        if (stage == "shop" && inStage == kShopRssFrame) memory.push_back(MemoryNow());
         if (stage == "after_last_level") {
           finished = true;
           ++afterLast;
@@ -195,10 +218,12 @@ void BM_StageFrames(benchmark::State& state) {
       if (s.allocatingFrames > 0) allocating += (allocating.empty() ? "" : ", ") + name;
     }
     double growth = 0.0;
-    for (size_t i = 0; i < rss.size(); ++i) {
-      state.counters[i == 0 ? std::string("rss_mb_start") : "rss_mb_level" + std::to_string(i)] =
-          rss[i];
-      if (i >= 2) growth = std::max(growth, rss[i] - rss[i - 1]);
+    for (size_t i = 0; i < memory.size(); ++i) {
+      const std::string at = i == 0 ? std::string("start") : "level" + std::to_string(i);
+      state.counters["rss_mb_" + at] = memory[i].rss;
+      state.counters["heap_mb_" + at] = memory[i].heap;
+      state.counters["new_mb_" + at] = memory[i].ours;
+      if (i >= 2) growth = std::max(growth, memory[i].rss - memory[i - 1].rss);
     }
     state.counters["rss_growth_mb_max"] = growth;
     // The table again, readable, and shown even when the run reports an error (which hides the
@@ -212,10 +237,11 @@ void BM_StageFrames(benchmark::State& state) {
           state.counters[name + "_p99_ms"].value, state.counters[name + "_worst_ms"].value,
           state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames, s.eventFrames);
     }
-    std::printf("rss_mb:");
-    for (double r : rss)
-      std::printf(" %.1f", r);
-    std::printf("  (start, then each level's shop)\n");
+    std::printf("memory (MB)   rss  malloc  operator-new   (start, then each level's shop)\n");
+    for (size_t i = 0; i < memory.size(); ++i)
+      std::printf("%-10s %6.1f %7.1f %13.2f\n",
+                  i == 0 ? "start" : ("level " + std::to_string(i)).c_str(), memory[i].rss,
+                  memory[i].heap, memory[i].ours);
     if (!allocating.empty()) {
       const std::string error = "steady play allocated on the heap in: " + allocating +
                                 " (break on tf_counted_allocation)";

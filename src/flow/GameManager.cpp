@@ -230,7 +230,16 @@ void GameManager::StartPlacing(Ref<SceneObject> model) {
     }
     toyShop->SetEnabled(true);
     toyShop->AddModel(model, currentLvl->moneyAdd, currentLvl->incomePerSec);
+    StartRoutine(ReturnMemoryAfterShelving());
   });
+}
+
+Routine GameManager::ReturnMemoryAfterShelving() {
+  // The toy's paint buffers (its parts' paint components) go at the end of the frame that
+  // shelved it: a megabyte or more freed in the middle of the heap, which the shop stage, where
+  // the player stays, would otherwise keep resident until it closes.
+  co_await WaitNextFrame();
+  ReturnFreedMemory();
 }
 
 // --- The camera switch ---

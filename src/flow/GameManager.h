@@ -101,6 +101,9 @@ class GameManager : public Component {
   void StartPlacing(Ref<SceneObject> model);
   // Makes camera the live camera, then calls doneCallbak. Always started on this component.
   Routine SwitchCamera(Ref<VirtualCamera> camera, Function<void()> doneCallbak);
+  // Hands the heap's free pages back once the frame that put a toy on its shelf has freed its
+  // paint buffers.
+  Routine ReturnMemoryAfterShelving();
 
   // --- Frame hooks ---
   void Awake() override;
