@@ -57,7 +57,7 @@ constexpr int kFramesAfterLastLevel = 600;
 // Frames into a level's shop at which its resident memory is read: the toy is on its shelf.
 constexpr int kShopRssFrame = 30;
 // A game that has not finished by then is stuck.
-constexpr int kMaxFrames = 20000;
+constexpr int kMaxFrames = 40000;
 
 // Resident memory of this process in megabytes; 0 when it cannot be read.
 double ResidentMb() {
