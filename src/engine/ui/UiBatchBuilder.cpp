@@ -121,7 +121,20 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
   ++stamp_;
   frame_ = &scene.services().Get<UiFrame>();
   frame_->Update(scene, false);
-  if (frame_->rebuilds() != preparedRebuild_) PrepareTexts();
+  if (frame_->rebuilds() != preparedRebuild_) {
+    PrepareTexts();
+    // Room in the batch for every quad the lists can draw (each image, and each label's
+    // glyphs up to the room its cache entry has), so a frame drawing more of them than any
+    // before (a count gaining a digit) fills storage the batch already has.
+    size_t quads = 0;
+    for (const UiFrame::GraphicEntry& e : frame_->graphics())
+      quads += e.kind == GraphicKind::Text ? texts_[e.graphic].quads.capacity() : 1;
+    for (const UiFrame::LabelEntry& l : frame_->labels())
+      quads += texts_[l.label].quads.capacity();
+    out.vertices.reserve(quads * 4);
+    out.indices.reserve(quads * 6);
+    out.commands.reserve(quads);
+  }
   camera_ = Camera::main();
   atlasSpans_.clear();
 
