@@ -20,11 +20,6 @@ k.box("Windows", root, (0.43, 0.12, 0.475), (0, 0.415, 0.06), glass, bevel=0.04)
 k.box("Bumper", root, (0.46, 0.06, 0.05), (0, 0.13, -0.47), dark, bevel=0.02)
 k.ball("Light L", root, (0.05, 0.04, 0.02), (-0.16, 0.24, -0.455), yellow)
 k.ball("Light R", root, (0.05, 0.04, 0.02), (0.16, 0.24, -0.455), yellow)
-wheel = k.cylinder("Wheel", root, 0.11, 0.08, (-0.25, 0.11, -0.28), dark, bevel=0.025,
-                   rotation=(0, 0, 90))
-wheel.name = "Wheel FL"
-k.instance("Wheel FR", root, wheel, (0.25, 0.11, -0.28), rotation=(0, 0, 90))
-k.instance("Wheel BL", root, wheel, (-0.25, 0.11, 0.28), rotation=(0, 0, 90))
-k.instance("Wheel BR", root, wheel, (0.25, 0.11, 0.28), rotation=(0, 0, 90))
+k.four_wheels(root, 0.11, 0.08, 0.5, -0.28, 0.28, dark, bevel=0.025)
 
 k.finish("car.glb")

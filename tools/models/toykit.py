@@ -282,6 +282,19 @@ def output_path(default_name):
     return os.path.join(here, "..", "..", "assets", "models", default_name)
 
 
+def four_wheels(parent, radius, width, track, front, back, material, bevel):
+    """Four wheels sharing one mesh ("Wheel"), turned to roll along z: "Wheel FL", "FR", "BL",
+    "BR" at x = -track/2 and +track/2, z = front and back, their axles at the radius."""
+    x = track / 2
+    turned = (0, 0, 90)
+    wheel = cylinder("Wheel", parent, radius, width, (-x, radius, front), material, bevel=bevel,
+                     rotation=turned)
+    wheel.name = "Wheel FL"
+    instance("Wheel FR", parent, wheel, (x, radius, front), rotation=turned)
+    instance("Wheel BL", parent, wheel, (-x, radius, back), rotation=turned)
+    instance("Wheel BR", parent, wheel, (x, radius, back), rotation=turned)
+
+
 def join(name, objects):
     """One part made of several pieces: the first piece's object holds them all."""
     bpy.ops.object.select_all(action="DESELECT")

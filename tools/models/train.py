@@ -25,11 +25,6 @@ k.box("Window L", root, (0.012, 0.12, 0.16), (-0.223, 0.48, 0.32), glass, bevel=
 k.box("Window R", root, (0.012, 0.12, 0.16), (0.223, 0.48, 0.32), glass, bevel=0.004)
 k.cylinder("Chimney", root, 0.05, 0.2, (0, 0.58, -0.3), dark, bevel=0.01, top_radius=0.085)
 k.ball("Lamp", root, (0.05, 0.05, 0.03), (0, 0.38, -0.42), yellow)
-wheel = k.cylinder("Wheel", root, 0.12, 0.06, (-0.25, 0.12, -0.24), gold, bevel=0.015,
-                   rotation=(0, 0, 90))
-wheel.name = "Wheel FL"
-k.instance("Wheel FR", root, wheel, (0.25, 0.12, -0.24), rotation=(0, 0, 90))
-k.instance("Wheel BL", root, wheel, (-0.25, 0.12, 0.3), rotation=(0, 0, 90))
-k.instance("Wheel BR", root, wheel, (0.25, 0.12, 0.3), rotation=(0, 0, 90))
+k.four_wheels(root, 0.12, 0.06, 0.5, -0.24, 0.3, gold, bevel=0.015)
 
 k.finish("train.glb")
