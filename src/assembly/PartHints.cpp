@@ -37,8 +37,22 @@ void PartHints::Describe(TypeBuilder<PartHints>& b) {
       .Field("shakeDegrees", &PartHints::shakeDegrees);
 }
 
+namespace {
+// The mesh renderers of o and its active descendants, depth first, appended to out (what
+// GetComponentsInChildren gives, without a new list per call).
+void CollectRenderers(const SceneObject& o, std::vector<MeshRenderer*>& out) {
+  if (!o.activeInHierarchy()) return;
+  for (const auto& c : o.components())
+    if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) out.push_back(r);
+  for (int i = 0; i < o.transform().childCount(); ++i)
+    CollectRenderers(o.transform().GetChild(i)->object(), out);
+}
+}  // namespace
+
 void PartHints::Light(ToyPart& part, Color color, float strength) {
-  for (MeshRenderer* r : part.object().GetComponentsInChildren<MeshRenderer>()) {
+  renderers_.clear();
+  CollectRenderers(part.object(), renderers_);
+  for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Material> m = r->material();
     if (!m) continue;
     m->SetColor(Ids().color, color);

@@ -17,6 +17,7 @@
 namespace tf {
 
 class AssemblyManager;
+class MeshRenderer;
 class ToyPart;
 
 class PartHints final : public Component {
@@ -49,6 +50,9 @@ class PartHints final : public Component {
     bool held = false;
   };
   std::vector<Seen> seen_, next_;
+  // The renderers of the part being lit, reused from step to step so lighting every loose
+  // part each frame allocates nothing once the list has grown to the largest part.
+  std::vector<MeshRenderer*> renderers_;
   Ref<ToyPart> refused_;
   float refusedFor_ = 0.0f;
   float lastSwing_ = 0.0f;
