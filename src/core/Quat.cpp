@@ -1,5 +1,7 @@
 #include "core/Quat.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <cmath>
 
 namespace tf {

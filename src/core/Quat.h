@@ -4,7 +4,9 @@
 // angles apply z first, then x, then y: Euler(x, y, z) == qy * qx * qz.
 // glm already provides q * v (rotate a vector) and q1 * q2 (q2 first, then q1).
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/ext/quaternion_common.hpp>
+#include <glm/ext/quaternion_float.hpp>
+#include <glm/ext/quaternion_geometric.hpp>
 
 #include "core/Vec.h"
 

@@ -5,13 +5,15 @@
 
 #include <cmath>
 
-#include <glm/common.hpp>
+// The float types one by one, not glm/glm.hpp or the gtc extensions: every component header
+// sees this file. Code that needs more of GLM (transforms, projections, value_ptr) includes it
+// where it is used.
+#include <glm/ext/matrix_float3x3.hpp>
+#include <glm/ext/matrix_float4x4.hpp>
+#include <glm/ext/vector_float2.hpp>
+#include <glm/ext/vector_float3.hpp>
+#include <glm/ext/vector_float4.hpp>
 #include <glm/geometric.hpp>
-#include <glm/mat3x3.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "core/Mathf.h"
 

@@ -2,6 +2,7 @@
 // LocalFrame: an object's local <-> world mapping, computed once for a query. Degenerate
 // transforms (a zero scale) are reported as not valid and queries skip them.
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/Vec.h"
 #include "engine/scene/Transform.h"

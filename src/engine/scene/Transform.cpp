@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/Log.h"
 #include "engine/scene/Scene.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "core/Mathf.h"
 #include "core/Quat.h"
