@@ -201,38 +201,50 @@ bool GameRunner::ChooseLevel() {
   return true;
 }
 
+std::unique_ptr<SaveStore> FileSavePlace(const std::string& name) {
+  if (!name.empty()) return std::make_unique<FileSaveStore>(name);
+  std::filesystem::path path = DefaultSavePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (path.empty()) {
+    Log::Warning("Neither XDG_DATA_HOME nor HOME is set: progress is not kept");
+    return nullptr;
+  }
+  return std::make_unique<FileSaveStore>(std::move(path));
+}
+
 void GameRunner::LoadSave() {
   Scene& scene = engine_->scene();
   if (!SceneKeepsProgress(scene)) return;
+  const SavePlace& place = savePlace_ ? savePlace_ : SavePlace(FileSavePlace);
   if (!options_.save.empty()) {
-    savePath_ = options_.save;
+    save_ = place(options_.save);
   } else if (!options_.headless && !options_.autoplay) {
-    savePath_ = DefaultSavePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (savePath_.empty())
-      Log::Warning("Neither XDG_DATA_HOME nor HOME is set: progress is not kept");
+    save_ = place({});
   }
-  if (savePath_.empty()) return;
+  if (!save_) return;
   if (options_.fresh) {
     WriteSave();  // starting over replaces what was kept
     return;
   }
-  if (const auto record = ReadSaveFile(savePath_, SaveGameFacts::Of(scene))) {
+  bool unavailable = false;
+  if (const auto record = ReadSave(*save_, SaveGameFacts::Of(scene), &unavailable)) {
     RestoreProgress(scene, *record);
     savedLevel_ = record->level;
-    Log::Info("Progress from {0}: level {1}, money {2}", savePath_.string(), record->level + 1,
+    Log::Info("Progress from {0}: level {1}, money {2}", save_->Name(), record->level + 1,
               record->money);
   }
+  if (unavailable) save_.reset();  // said once; the game plays on without a save
 }
 
 bool GameRunner::WriteSave() {
-  if (savePath_.empty()) return true;
+  if (!save_) return true;
   const auto record = CaptureProgress(engine_->scene());
   if (!record) return true;
   savedLevel_ = record->level;
   std::string error;
-  if (WriteSaveFile(savePath_, *record, error)) return true;
-  Log::Warning("Progress not saved: {0}", error);
-  return false;
+  const bool written = tf::WriteSave(*save_, *record, error);
+  if (!written && !saveFailing_) Log::Warning("Progress not saved: {0}", error);
+  saveFailing_ = !written;
+  return written;
 }
 
 bool GameRunner::CheckAssetsFolder() const {
@@ -389,7 +401,7 @@ bool GameRunner::RunFrame(bool last) {
   if (last) Log::FlushRepeats();
   EndFrame(shot);
   // A level has ended when the flow moves on to another level.
-  if (!savePath_.empty()) {
+  if (save_) {
     const GameManager* flow = saveFlow_.get();
     if (flow && flow->lvlIdx != savedLevel_ && flow->flowState() != GameManager::FlowState::Idle)
       WriteSave();

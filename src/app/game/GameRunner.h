@@ -11,6 +11,7 @@
 #include "app/game/Autoplay.h"
 #include "app/game/FpsOverlay.h"
 #include "app/game/Options.h"
+#include "app/game/SaveStore.h"
 #include "app/game/SdkCoverScript.h"
 #include "app/game/TraceWriter.h"
 #include "engine/audio/Audio.h"
@@ -26,6 +27,9 @@ namespace tf {
 class PlatformWindow;
 class GlRenderDevice;
 class SceneRenderer;
+
+// The window's save places: --save's file, else the user's data folder (DefaultSavePath).
+std::unique_ptr<SaveStore> FileSavePlace(const std::string& name);
 
 class GameRunner {
  public:
@@ -60,10 +64,17 @@ class GameRunner {
   Engine& engine() { return *engine_; }
   // The GL device the frames are drawn with; null before Start.
   GlRenderDevice* device() { return device_.get(); }
-  // Where this run keeps its progress; empty when it keeps none.
-  const std::filesystem::path& savePath() const { return savePath_; }
-  // Writes the progress to the save now (a level's end and the window's close do); false when
-  // it could not be written (said in one warning line). True when the run keeps no save.
+  // Makes the store a run keeps its progress in, from --save's name (empty: the run's own
+  // save); null when there is no place for one (said in a warning line). The window's are files
+  // (FileSavePlace); the web page keeps its progress in the browser's storage (call before
+  // Start).
+  using SavePlace = std::function<std::unique_ptr<SaveStore>(const std::string& name)>;
+  void SetSavePlace(SavePlace place) { savePlace_ = std::move(place); }
+  // Where this run keeps its progress; null when it keeps none.
+  const SaveStore* saveStore() const { return save_.get(); }
+  // Writes the progress to the save now (a level's end, the window's close and the web page's
+  // hiding do); false when it could not be written (said in one warning line, not repeated
+  // while the writes go on failing). True when the run keeps no save.
   bool WriteSave();
   // The run's sound (its device is set by Start).
   AudioSystem& audio() { return AudioSystem::Of(*engine_); }
@@ -109,7 +120,9 @@ class GameRunner {
   NoteSink noteSink_;
   uint64_t framesPresented_ = 0;
   bool outputFailed_ = false;  // a screenshot could not be written
-  std::filesystem::path savePath_;
+  SavePlace savePlace_;
+  std::unique_ptr<SaveStore> save_;
+  bool saveFailing_ = false;   // the last write of the save failed (and said so)
   Ref<GameManager> saveFlow_;  // the level flow whose level changes are level ends
   int32_t savedLevel_ = -1;    // the flow's level when the save was last read or written
 };

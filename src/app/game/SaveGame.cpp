@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/AtomicFile.h"
-#include "core/FileRead.h"
+#include "app/game/SaveStore.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "engine/scene/Scene.h"
@@ -19,9 +18,6 @@
 namespace tf {
 
 namespace {
-
-// A save is a few hundred bytes; anything much larger is not one.
-constexpr size_t kMaxSaveBytes = size_t{1} << 20;
 
 // The shelf key of a level's toy: its template's name, which its instance carries before
 // "(Clone)". Empty when the level has no toy.
@@ -170,39 +166,46 @@ bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveReco
   return true;
 }
 
+std::optional<SaveRecord> ReadSave(SaveStore& store, const SaveGameFacts& facts,
+                                   bool* unavailable) {
+  if (unavailable) *unavailable = false;
+  std::string text, reason;
+  const SaveStore::Found found = store.Read(text, reason);
+  if (found == SaveStore::Found::kNothing) return std::nullopt;
+  if (found == SaveStore::Found::kUnavailable) {
+    if (unavailable) *unavailable = true;
+    Log::Warning("Save {0} cannot be used ({1}); progress is not kept", store.Name(), reason);
+    return std::nullopt;
+  }
+  SaveRecord record;
+  if (found == SaveStore::Found::kUnreadable || !ParseSaveRecord(text, facts, record, reason)) {
+    std::string error;
+    if (!store.MoveAside(text, error)) {
+      Log::Warning("Save {0} cannot be read ({1}) nor moved aside ({2}); the game starts fresh",
+                   store.Name(), reason, error);
+    } else {
+      Log::Warning("Save {0} cannot be read ({1}); it is moved to {2} and the game starts fresh",
+                   store.Name(), reason, store.AsideName());
+    }
+    return std::nullopt;
+  }
+  return record;
+}
+
+bool WriteSave(SaveStore& store, const SaveRecord& record, std::string& error) {
+  return store.Write(SaveRecordText(record), error);
+}
+
 std::optional<SaveRecord> ReadSaveFile(const std::filesystem::path& path,
                                        const SaveGameFacts& facts) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
-  std::string text, reason;
-  SaveRecord record;
-  if (ReadRegularFile(path, text, reason, kMaxSaveBytes) &&
-      ParseSaveRecord(text, facts, record, reason))
-    return record;
-  std::filesystem::path aside = path;
-  aside += ".bad";
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
-    Log::Warning("Save {0} cannot be read ({1}) nor moved aside ({2}); the game starts fresh",
-                 path.string(), reason, ec.message());
-  } else {
-    Log::Warning("Save {0} cannot be read ({1}); it is moved to {2} and the game starts fresh",
-                 path.string(), reason, aside.string());
-  }
-  return std::nullopt;
+  FileSaveStore store(path);
+  return ReadSave(store, facts);
 }
 
 bool WriteSaveFile(const std::filesystem::path& path, const SaveRecord& record,
                    std::string& error) {
-  if (path.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-      error = Format("{0}: its folder cannot be made: {1}", path.string(), ec.message());
-      return false;
-    }
-  }
-  return WriteFileAtomically(path, SaveRecordText(record), error);
+  FileSaveStore store(path);
+  return WriteSave(store, record, error);
 }
 
 std::optional<SaveRecord> CaptureProgress(const Scene& scene) {

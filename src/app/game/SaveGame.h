@@ -39,6 +39,17 @@ std::string SaveRecordText(const SaveRecord& record);
 bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveRecord& out,
                      std::string& reason);
 
+class SaveStore;
+
+// Reads the save in store: nothing when there is none. One that cannot be read is moved aside
+// (a file to path + ".bad", a key to key + ".bad", replacing an older one) with one warning line
+// naming the save and the reason, and nothing is returned. A store that refuses to be read
+// (the browser's storage switched off) is one warning line too, and sets *unavailable.
+std::optional<SaveRecord> ReadSave(SaveStore& store, const SaveGameFacts& facts,
+                                   bool* unavailable = nullptr);
+// Replaces the save in store with record's text whole; false with the reason in error.
+bool WriteSave(SaveStore& store, const SaveRecord& record, std::string& error);
+
 // Reads the save at path: nothing when there is none. One that cannot be read is renamed to
 // path + ".bad" (replacing an older one) with one warning line naming the file and the reason,
 // and nothing is returned.

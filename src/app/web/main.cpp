@@ -9,7 +9,9 @@
 //   Module.onGameEnded(frames)      a --frames budget is spent
 //   Module.onBotMove(json)          with Module.botByTouch, each move of the --autoplay bot
 //                                   (see PageHooks.h), for the page to perform as a touch
-// and the page calls Module._tf_audio_gesture() on the first user gesture, which starts sound.
+// and the page calls Module._tf_audio_gesture() on the first user gesture, which starts sound,
+// and Module._tf_save_progress() when it is hidden or closed, which keeps the progress in the
+// browser's storage (see BrowserStorage.h; --save NAME names the key, ?fresh starts over).
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/game/GameRunner.h"
+#include "app/web/BrowserStorage.h"
 #include "app/web/PageHooks.h"
 #include "core/Log.h"
 
@@ -68,6 +71,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_audio_gesture() {
   if (tf::AudioDevice* device = run.runner->audio().device()) device->Resume();
 }
 
+// The page calls this when it is hidden (another tab, the phone's home screen) or closed: a
+// hidden page may never run again, so the progress is kept now.
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_save_progress() {
+  Run& run = TheRun();
+  if (run.runner) run.runner->WriteSave();
+}
+
 int main(int argc, char** argv) {
   // The page shows the log in the browser's console, each line at its own level.
   tf::Log::SetConsoleEnabled(false);
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
   // bot=touch in the page's query: the bot decides and the page performs its moves as touches.
   if (EM_ASM_INT({ return Module.botByTouch ? 1 : 0; }))
     run.runner->SetAutoplayOutput(tf::BotMovesToPage());
+  run.runner->SetSavePlace(tf::BrowserSavePlace);
   run.runner->SetTraceSink([](const std::string& line) {
     EM_ASM({ Module.onTraceLine&& Module.onTraceLine(UTF8ToString($0)); }, line.c_str());
   });

@@ -300,7 +300,7 @@ TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
     options.assets = assets.string();
     GameRunner runner(options);
     ASSERT_TRUE(runner.Start());
-    EXPECT_TRUE(runner.savePath().empty());
+    EXPECT_EQ(runner.saveStore(), nullptr);
     ASSERT_TRUE(runner.RunFrame());
     EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
     EXPECT_EQ(runner.engine().scene().FindObjectOfType<ToyShop>(true)->totalMoney, 0);
@@ -318,7 +318,7 @@ TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
     options.save.clear();
     GameRunner runner(options);
     ASSERT_TRUE(runner.Start());
-    EXPECT_TRUE(runner.savePath().empty());
+    EXPECT_EQ(runner.saveStore(), nullptr);
     ASSERT_TRUE(runner.RunFrame());
     EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
     EXPECT_EQ(ReadText(windowSave), kept);
