@@ -3,7 +3,9 @@
 // performs each one as a real touch on the canvas, so it plays whatever the bot plays; it
 // checks that WebGL2 started, that every stage the bot plays completes in level 1, and that no
 // error reached the console, and saves screenshots along the way. Part way through the phone
-// turns to landscape: the game must re-lay out and the touches still land where it aims.
+// turns to landscape: the game must re-lay out and the touches still land where it aims. Then
+// the page is loaded again and goes on at level 2 with the money level 1 earned (kept in the
+// browser's storage), a bot's run leaves it alone, and ?fresh starts over at level 1.
 //
 // Every wait is on the page's state (its log and trace lines), never a fixed time: software
 // WebGL runs at 5 to 10 frames per second here. The build folder is TF_WEB_BUILD (default
@@ -66,6 +68,28 @@ function nextMovesOrDone(stages) {
   return reported ? { done: true } : null;
 }
 
+// Loads the page at query (or reloads it when query is null) and waits for its first trace
+// line: that line (the level from 0 and the money the game starts with) and the console lines
+// this load wrote.
+async function loadGame(page, consoleLines, url, query) {
+  const from = consoleLines.length;
+  if (query === null) await page.reload();
+  else await page.goto(`${url}${query}`);
+  await page.waitForFunction(
+    () => window.toyforge && (window.toyforge.traceCount > 0 || window.toyforge.status === "failed"),
+    null,
+    { timeout: kLoadTimeout },
+  );
+  const { status, error, first, search } = await page.evaluate(() => ({
+    status: window.toyforge.status,
+    error: window.toyforge.error,
+    first: window.toyforge.trace[0],
+    search: location.search,
+  }));
+  assert.equal(status, "running", error || "the game did not start");
+  return { level: first.level, money: first.money, search, log: consoleLines.slice(from) };
+}
+
 test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, async (t) => {
   mkdirSync(shotsDir, { recursive: true });
   const { server, url } = await serve(buildDir);
@@ -102,7 +126,8 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   const touch = await context.newCDPSession(page);
   if (kSlowdown > 1) await touch.send("Emulation.setCPUThrottlingRate", { rate: kSlowdown });
 
-  await page.goto(`${url}?bot=touch`);
+  // The bot's run keeps its progress only because it is asked to, under the page's own key.
+  await page.goto(`${url}?bot=touch&args=--save%20toyforge.save`);
   await page.waitForFunction(
     () => window.toyforge && (window.toyforge.firstFrameMs !== null || window.toyforge.status === "failed"),
     null,
@@ -206,6 +231,124 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   }
   assert.ok(report.states.includes("Unpack"), "level 1 never reached its unpacking stage");
   assert.deepEqual(errors, [], "errors reached the console");
+
+  // Level 1 ended (the game wrote its progress then) and the game goes on, its shop earning.
+  const played = await page.evaluate(() => {
+    const h = window.toyforge;
+    return { ended: h.trace.find((l) => l.level === 1), last: h.trace.at(-1) };
+  });
+  assert.ok(played.ended, "the game never moved on to level 2");
+  assert.ok(played.ended.money > 0, "level 1 earned no money");
+
+  await t.test("a reload goes on at level 2 with the money kept", async () => {
+    // The page is hidden as it goes, so what it keeps is at least what was last seen.
+    const resumed = await loadGame(page, log, url, null);
+    assert.equal(resumed.level, 1, "the game did not go on at level 2");
+    assert.ok(
+      resumed.money >= played.last.money,
+      `the game goes on with ${resumed.money} coins; it had ${played.last.money}`,
+    );
+    assert.ok(
+      resumed.log.includes(
+        `[info] Progress from "toyforge.save" in the browser's storage: level 2, money ${resumed.money}`,
+      ),
+      `the game did not say where its progress came from: ${resumed.log.join(" | ")}`,
+    );
+  });
+
+  await t.test("a bot's run neither reads nor writes the kept progress", async () => {
+    const bot = await loadGame(page, log, url, "?args=--autoplay");
+    assert.deepEqual([bot.level, bot.money], [0, 0]);
+    assert.ok(!bot.log.some((l) => l.includes("Progress from")), bot.log.join(" | "));
+    // The player's page after it: still level 2.
+    const player = await loadGame(page, log, url, "");
+    assert.equal(player.level, 1, "the bot's run changed the kept progress");
+  });
+
+  await t.test("?fresh starts over at level 1, and a reload after it stays there", async () => {
+    const fresh = await loadGame(page, log, url, "?fresh");
+    assert.deepEqual([fresh.level, fresh.money], [0, 0]);
+    assert.equal(fresh.search, "", "?fresh stays in the address, so every reload would start over");
+    const after = await loadGame(page, log, url, null);
+    assert.deepEqual([after.level, after.money], [0, 0]);
+    assert.ok(
+      after.log.includes(`[info] Progress from "toyforge.save" in the browser's storage: level 1, money 0`),
+      after.log.join(" | "),
+    );
+  });
+  await page.screenshot({ path: path.join(shotsDir, "04-fresh.png") });
+  assert.deepEqual(errors, [], "errors reached the console");
+});
+
+test("a browser that refuses its storage plays the game after one warning", async (t) => {
+  const { server, url } = await serve(buildDir);
+  t.after(() => server.close());
+  const browser = await chromium.launch({
+    executablePath: findOnPath("chromium"),
+    args: [
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+    ],
+  });
+  t.after(() => browser.close());
+  const cases = [
+    {
+      what: "storage switched off",
+      // As a browser with site data blocked answers: reaching localStorage throws.
+      refuse: () =>
+        Object.defineProperty(window, "localStorage", {
+          get() {
+            throw new DOMException("The operation is insecure.", "SecurityError");
+          },
+        }),
+      warning:
+        `[warning] Save "toyforge.save" in the browser's storage cannot be used ` +
+        `(SecurityError: The operation is insecure.); progress is not kept`,
+    },
+    {
+      what: "storage full",
+      refuse: () => {
+        Storage.prototype.setItem = () => {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      },
+      warning:
+        `[warning] Progress not saved: "toyforge.save" in the browser's storage: ` +
+        `QuotaExceededError: The quota has been exceeded.`,
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.what, async () => {
+      const context = await browser.newContext({ viewport: { width: kViewportWidth, height: kViewportHeight } });
+      const page = await context.newPage();
+      const errors = [];
+      const warnings = [];
+      page.on("console", (m) => {
+        if (m.type() === "error") errors.push(m.text());
+        if (m.type() === "warning") warnings.push(m.text());
+      });
+      page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+      await page.addInitScript(c.refuse);
+      await page.goto(url);
+      await page.waitForFunction(
+        () => window.toyforge && (window.toyforge.traceCount > 0 || window.toyforge.status === "failed"),
+        null,
+        { timeout: kLoadTimeout },
+      );
+      // Hidden twice (another tab, then back and away again): each time the game tries to keep
+      // its progress, and says no more than once that it cannot.
+      for (let i = 0; i < 2; ++i) await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      const count = await page.evaluate(() => window.toyforge.traceCount);
+      await page.waitForFunction((n) => window.toyforge.traceCount > n + 3, count, { timeout: kLoadTimeout });
+      assert.equal(await page.evaluate(() => window.toyforge.status), "running");
+      assert.deepEqual(warnings, [c.warning]);
+      assert.deepEqual(errors, [], "errors reached the console");
+      await context.close();
+    });
+  }
 });
 
 test("a browser without WebGL2 gets a plain message instead of the game", async (t) => {

@@ -6,12 +6,13 @@ namespace {
 
 // Each call leaves its answer (a value, or the reason for a refusal) in Module.tfStorageHeld
 // and returns: the answer's length in UTF-8 bytes for a value, -1 for a missing key or done,
-// -2 for a refusal. TakeHeld then copies the answer out.
+// -2 for a refusal. TakeHeld then copies the answer out. (The bodies are JavaScript that the C
+// preprocessor and clang-format see as C++: they keep to == and no comments.)
 
 EM_JS(int, tf_local_storage_get, (const char* key), {
   try {
     const value = window.localStorage.getItem(UTF8ToString(key));
-    if (value == = null) return -1;
+    if (value == null) return -1;
     Module.tfStorageHeld = value;
     return lengthBytesUTF8(value);
   } catch (e) {
