@@ -232,6 +232,25 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   assert.ok(report.states.includes("Unpack"), "level 1 never reached its unpacking stage");
   assert.deepEqual(errors, [], "errors reached the console");
 
+  // The shop shows level 1's toy on its shelf and waits for a tap (taken a second after it
+  // shows); the level ends with that tap, the game keeps its progress and goes on to level 2.
+  const middle = { x: kViewportHeight / 2, y: kViewportWidth / 2, id: 0 };
+  const framesFrom = (n) => page.waitForFunction((to) => window.toyforge.traceCount >= to, n, {
+    timeout: kStageTimeout,
+    polling: "raf",
+  });
+  for (let taps = 0; ; ++taps) {
+    const { level, count } = await page.evaluate(() => ({
+      level: window.toyforge.trace.at(-1).level,
+      count: window.toyforge.traceCount,
+    }));
+    if (level !== 0) break;
+    assert.ok(taps < 20, "the shop never let the game go on to level 2");
+    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [middle] });
+    await framesFrom(count + 2);
+    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await framesFrom(count + 30);
+  }
   // Level 1 ended (the game wrote its progress then) and the game goes on, its shop earning.
   const played = await page.evaluate(() => {
     const h = window.toyforge;
@@ -243,6 +262,10 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   await t.test("a reload goes on at level 2 with the money kept", async () => {
     // The page is hidden as it goes, so what it keeps is at least what was last seen.
     const resumed = await loadGame(page, log, url, null);
+    console.log(
+      `web: level 1 ended with ${played.ended.money} coins, ${played.last.money} when the page ` +
+        `was reloaded; it went on at level ${resumed.level + 1} with ${resumed.money}`,
+    );
     assert.equal(resumed.level, 1, "the game did not go on at level 2");
     assert.ok(
       resumed.money >= played.last.money,
