@@ -187,7 +187,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
       touching = m.kind === "down" || m.kind === "move";
       if (m.kind === "down") touches++;
     }
-    if (touches === kTouchesBeforeTurning && !touching && !turned) {
+    if (touches >= kTouchesBeforeTurning && !touching && !turned) {
       turned = true;
       await page.setViewportSize({ width: kViewportHeight, height: kViewportWidth });
       await page.waitForFunction(
