@@ -190,9 +190,8 @@ void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
   for (size_t i = 0; i < parts.size(); ++i) {
     PaintablePart* part = parts[i];
     MeshRenderer* renderer = part->GetComponent<MeshRenderer>();
-    auto out = Material::Create(texPaintShader);
+    auto out = OutputMaterial(*part);
     auto gen = Material::Create(paintSDFGenShader);
-    out->name = part->name() + " (paint)";
     gen->name = part->name() + " (paint generator)";
     gen->SetMainTexture(part->paintSDFBuffer());
     gen->SetColor(paintColor);
@@ -202,10 +201,6 @@ void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
     gen->SetVector(ids.stroke, gen->GetVector(ids.stroke));
     gen->SetVector(ids.genBrush, gen->GetVector(ids.genBrush));
     gen->SetFloat(ids.ready, gen->GetFloat(ids.ready));
-    out->SetTexture(ids.sdfTex, part->paintSDFBuffer());
-    out->SetColor(ids.baseColor, defaultColor);
-    out->SetColor(ids.paintCol, paintColor);
-    out->SetVector(ids.brush, kNoBrush);
     partRefs[i] = PaintableRef{part, gen, out};
     if (renderer) {
       renderer->SetMaterial(out);
@@ -213,6 +208,17 @@ void ModelPaintManager::InitParts(const std::vector<PaintablePart*>& parts) {
       Log::Error("ModelPaintManager: paintable part \"{0}\" has no MeshRenderer", part->name());
     }
   }
+}
+
+std::shared_ptr<Material> ModelPaintManager::OutputMaterial(const PaintablePart& part) const {
+  const PaintIds& ids = Ids();
+  auto out = Material::Create(texPaintShader);
+  out->name = part.name() + " (paint)";
+  out->SetTexture(ids.sdfTex, part.paintSDFBuffer());
+  out->SetColor(ids.baseColor, defaultColor);
+  out->SetColor(ids.paintCol, paintColor);
+  out->SetVector(ids.brush, kNoBrush);
+  return out;
 }
 
 void ModelPaintManager::Deinitialize() {

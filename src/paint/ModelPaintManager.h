@@ -126,6 +126,10 @@ class ModelPaintManager : public Component {
 
   // The chosen part, or null.
   PaintablePart* currentPart() const;
+  // The material a part shows its paint with, as every part of the model gets it for painting:
+  // the output shader over the part's paint buffer, the unpainted colour, no brush. A toy put
+  // back on display from a saved game is given the same, so it looks as it did when shelved.
+  std::shared_ptr<Material> OutputMaterial(const PaintablePart& part) const;
 
   void Awake() override;
   void Start() override;

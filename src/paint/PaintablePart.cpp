@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/SceneObject.h"
+#include "paint/KeptPaint.h"
 #include "paint/Settings.h"
 
 namespace tf {
@@ -69,37 +70,52 @@ void PaintablePart::OnDestroy() {
 void PaintablePart::BakeForDisplay() {
   RenderTexture& buffer = *paintSDFBuffer_;
   RenderDevice* device = RenderDevice::Current();
-  if (!device || !buffer.IsCreated()) return;
-  // A shelf full of toys would otherwise keep every part's half-float buffer and its sampling
-  // copy (2 MB for a 256x256 part). The field read back in 8 bits draws the same edge: the
-  // cover ramps over several texels, so a step of 1/255 moves it by a hundredth of a texel.
+  KeptPaint* kept = KeptPaint::Find(scene());
+  // Paint from a saved game is baked as the part's own would be; the buffer, never painted, is
+  // not read.
+  KeptPaint::Image given;
+  const bool fromSave = kept && kept->Take(object(), given) && given.width > 0 &&
+                        given.height > 0 &&
+                        given.rgba.size() == static_cast<size_t>(given.width) * given.height * 4;
+  int width = buffer.width(), height = buffer.height();
   std::vector<uint8_t> texels;
-  device->SetRenderTarget(&buffer);
-  const bool read = device->ReadPixels(0, 0, buffer.width(), buffer.height(), texels);
-  device->SetRenderTarget(RenderTexture::active().get());
-  if (!read) {
-    Log::Warning("PaintablePart \"{}\": its paint buffer could not be read back, so it is kept",
-                 name());
-    return;
+  if (fromSave) {
+    width = given.width;
+    height = given.height;
+    texels = std::move(given.rgba);
+  } else {
+    if (!device || !buffer.IsCreated()) return;
+    // A shelf full of toys would otherwise keep every part's half-float buffer and its sampling
+    // copy (2 MB for a 256x256 part). The field read back in 8 bits draws the same edge: the
+    // cover ramps over several texels, so a step of 1/255 moves it by a hundredth of a texel.
+    device->SetRenderTarget(&buffer);
+    const bool read = device->ReadPixels(0, 0, width, height, texels);
+    device->SetRenderTarget(RenderTexture::active().get());
+    if (!read) {
+      Log::Warning("PaintablePart \"{}\": its paint buffer could not be read back, so it is kept",
+                   name());
+      return;
+    }
   }
   // A part never painted holds one value everywhere, which one texel shows the same.
   const bool uniform =
       texels.size() <= 4 || std::equal(texels.begin() + 4, texels.end(), texels.begin());
   std::shared_ptr<Texture2D> baked =
-      uniform ? std::make_shared<Texture2D>(1, 1)
-              : std::make_shared<Texture2D>(buffer.width(), buffer.height());
+      uniform ? std::make_shared<Texture2D>(1, 1) : std::make_shared<Texture2D>(width, height);
   if (uniform) {
-    std::copy(texels.begin(), texels.begin() + 4, baked->mutablePixels().begin());
+    std::copy_n(texels.begin(), std::min<size_t>(texels.size(), 4), baked->mutablePixels().begin());
   } else {
     baked->mutablePixels() = std::move(texels);
   }
   baked->name = name() + " paint";
   baked->filterMode = buffer.filterMode;
   baked->wrapMode = buffer.wrapMode;
-  // Nothing reads the baked paint back: once on the device it needs no copy in memory.
-  baked->KeepOnDeviceOnly();
+  // Nothing reads the baked paint back, unless the game keeps it for a save: once on the device
+  // it needs no copy in memory.
+  const bool keep = kept && kept->keep;
+  if (!keep) baked->KeepOnDeviceOnly();
   baked->Apply();
-  baked->DeviceId(*device);
+  if (device) baked->DeviceId(*device);
 
   if (Renderer* renderer = GetComponent<Renderer>()) {
     for (const std::shared_ptr<Material>& material : renderer->sharedMaterials) {
@@ -111,6 +127,7 @@ void PaintablePart::BakeForDisplay() {
         material->SetTexture(id, baked);
     }
   }
+  if (keep) kept->Keep(object(), baked);
   buffer.Release();
 }
 

@@ -8,6 +8,8 @@
 // is released with the part's object. A part taken off a toy that stays (the shop's display)
 // bakes its paint into an 8-bit texture that the materials showing the buffer draw instead, the
 // same field to the eye, and frees the buffer (and the copy the device samples it through).
+// Where the scene keeps its paint (KeptPaint), the baked texture keeps its pixels for a save,
+// and a part given paint from a save bakes that paint instead of its buffer's.
 #include <memory>
 
 #include "core/Vec.h"
@@ -38,8 +40,9 @@ class PaintablePart : public Component {
  private:
   // The part's object, or one above it, is being destroyed.
   bool ObjectGoing() const;
-  // Hands the materials of the part's renderer that show the buffer an 8-bit copy of it and
-  // frees the buffer's storage; without a device to read the buffer from, they keep the buffer.
+  // Hands the materials of the part's renderer that show the buffer an 8-bit copy of it (or of
+  // the paint a save gave the part) and frees the buffer's storage; without a device to read
+  // the buffer from, and no paint given, they keep the buffer.
   void BakeForDisplay();
 
   std::shared_ptr<RenderTexture> paintSDFBuffer_;

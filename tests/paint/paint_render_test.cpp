@@ -26,6 +26,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scenerender/SceneRenderer.h"
+#include "paint/KeptPaint.h"
 #include "support/OffscreenGlTest.h"
 
 namespace tf {
@@ -302,6 +303,56 @@ TEST_F(PaintRender, APartTakenOffAToyThatStaysLooksTheSameBakedAndFreesItsBuffer
       << "beyond rounding, only some pixels along the paint's edge change";
   EXPECT_EQ(Dominant(Screen({0.5f, 0.5f})), Shows::Red);
   EXPECT_EQ(Dominant(Screen({0.5f, 0.8f})), Shows::Blue);
+  EXPECT_EQ(Dominant(Screen({0.6f, 0.65f})), Shows::Green);
+}
+
+TEST_F(PaintRender, KeptPaintIsWhatThePartBakedAndPaintGivenToAPartIsBakedInstead) {
+  // A game that keeps its progress keeps each shelved part's baked paint in memory for its
+  // save; a toy put back on its shelf from a save bakes the saved paint instead of its empty
+  // buffer, and shows the same.
+  ASSERT_TRUE(Open("paint/settings_half.json"));
+  KeptPaint::Of(engine_->scene()).keep = true;
+  ASSERT_TRUE(paint_->buffers->SetSDFGen(A().gen));
+  Stroke(A(), {0.2f, 0.5f}, {0.8f, 0.5f}, kRed);
+  Stroke(A(), {0.6f, 0.3f}, {0.6f, 0.7f}, kGreen, 3, {1.0f, 1.0f});
+  paint_->buffers->Unwire();
+  engine_->Step();
+  const std::vector<uint8_t> painted = WholeBuffer(*paint_->partA);
+  const int width = paint_->partA->paintSDFBuffer()->width();
+  const int height = paint_->partA->paintSDFBuffer()->height();
+  const SceneObject* objectA = &paint_->partA->object();
+  engine_->scene().Destroy(paint_->partA);
+  engine_->scene().Destroy(paint_->partB);
+  engine_->Run(2);
+  const std::vector<uint8_t> shelved = WholeScreen();
+
+  const std::vector<KeptPaint::Shown> shown = KeptPaint::Of(engine_->scene()).shown();
+  ASSERT_EQ(shown.size(), 2u) << "both parts baked, the painted one and the other";
+  const KeptPaint::Shown* a = nullptr;
+  for (const KeptPaint::Shown& s : shown)
+    if (s.part == objectA) a = &s;
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->paint, std::dynamic_pointer_cast<Texture2D>(A().out->GetTexture("SDFTex")))
+      << "what is kept is what the part shows";
+  ASSERT_FALSE(a->paint->pixelsReleased());
+  ASSERT_EQ(a->paint->width(), width);
+  ASSERT_EQ(a->paint->height(), height);
+  EXPECT_TRUE(a->paint->pixels() == painted) << "the buffer's texels, as read back";
+  const KeptPaint::Image saved{width, height, a->paint->pixels()};
+
+  // The same toy again, its part A given the kept paint and never painted.
+  ASSERT_TRUE(Open("paint/settings_half.json"));
+  KeptPaint::Of(engine_->scene()).Give(paint_->partA->object(), saved);
+  EXPECT_TRUE(Blank(WholeBuffer(*paint_->partA)));
+  engine_->scene().Destroy(paint_->partA);
+  engine_->scene().Destroy(paint_->partB);
+  engine_->Run(2);
+  const auto baked = std::dynamic_pointer_cast<Texture2D>(A().out->GetTexture("SDFTex"));
+  ASSERT_TRUE(baked);
+  EXPECT_EQ(baked->width(), width);
+  EXPECT_TRUE(baked->pixelsReleased()) << "this scene keeps no paint: it lives on the device";
+  EXPECT_TRUE(WholeScreen() == shelved) << "the part shows the given paint as it was shown";
+  EXPECT_EQ(Dominant(Screen({0.5f, 0.5f})), Shows::Red);
   EXPECT_EQ(Dominant(Screen({0.6f, 0.65f})), Shows::Green);
 }
 

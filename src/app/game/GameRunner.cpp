@@ -221,6 +221,7 @@ void GameRunner::LoadSave() {
     save_ = place({});
   }
   if (!save_) return;
+  KeepPaintForSaves(scene);  // the paint of the toys put on display goes into the save
   if (options_.fresh) {
     WriteSave();  // starting over replaces what was kept
     return;

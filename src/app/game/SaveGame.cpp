@@ -4,20 +4,142 @@
 #include <limits>
 
 #include "app/game/SaveStore.h"
+#include "core/Base64.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "engine/platform/Png.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/types/Json.h"
 #include "flow/GameManager.h"
 #include "flow/SaveProgress.h"
 #include "levels/LevelData.h"
+#include "paint/KeptPaint.h"
+#include "paint/ModelPaintManager.h"
+#include "paint/PaintablePart.h"
+#include "paint/Settings.h"
 #include "shop/ToyShop.h"
 #include "ui/PanelMoney.h"
 
 namespace tf {
 
 namespace {
+
+// The longest text a part's paint may take: its PNG at most twice the image's raw rows (any
+// encoder stores them in less, even stored uncompressed), in base64. Checked before any of it
+// is decoded.
+size_t MaxPaintChars(int32_t width, int32_t height) {
+  const size_t raw = static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 4);
+  const size_t png = 2 * raw + 1024;
+  return (png + 2) / 3 * 4;
+}
+
+// The size a PNG file declares in its header, read before anything is decoded; false when the
+// bytes do not start as a PNG file does (its signature, then the IHDR chunk).
+bool PngSize(std::string_view bytes, int64_t& width, int64_t& height) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+    return false;
+  const auto be32 = [&](size_t at) {
+    int64_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+      v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
+// The shelf key of a toy on display: its instance's name without "(Clone)".
+std::string ShelfKeyOfInstance(const std::string& name) {
+  constexpr std::string_view kClone = "(Clone)";
+  return name.ends_with(kClone) ? name.substr(0, name.size() - kClone.size()) : name;
+}
+
+// The never-painted look: one texel of an empty buffer.
+bool NeverPainted(const SaveRecord::Image& image) {
+  return image.width == 1 && image.height == 1 &&
+         std::all_of(image.rgba.begin(), image.rgba.end(), [](uint8_t b) { return b == 0; });
+}
+
+// A part's paint from its save text at place ("paint/Robot/Head"); false with the reason.
+bool ReadPaint(const Json& value, const std::string& place, const SaveGameFacts& facts,
+               SaveRecord::Image& out, std::string& reason) {
+  if (!value.is_string()) {
+    reason = Format("{0} is {1}, not an image", place, JsonKindName(value));
+    return false;
+  }
+  const std::string& text = value.get_ref<const std::string&>();
+  const size_t most = MaxPaintChars(facts.paintWidth, facts.paintHeight);
+  if (text.size() > most) {
+    reason = Format("{0} is {1} characters, more than the {2} of a {3}x{4} image", place,
+                    text.size(), most, facts.paintWidth, facts.paintHeight);
+    return false;
+  }
+  std::string png, why;
+  if (!DecodeBase64(text, png, why)) {
+    reason = Format("{0} is not base64 ({1})", place, why);
+    return false;
+  }
+  int64_t w = 0, h = 0;
+  if (!PngSize(png, w, h)) {
+    reason = Format("{0} is not a PNG image", place);
+    return false;
+  }
+  const bool full = w == facts.paintWidth && h == facts.paintHeight;
+  if (!full && !(w == 1 && h == 1)) {
+    reason = Format("{0} is {1}x{2} pixels, not {3}x{4} (or 1x1, unpainted)", place, w, h,
+                    facts.paintWidth, facts.paintHeight);
+    return false;
+  }
+  const std::shared_ptr<Texture2D> image =
+      Texture2D::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), place, &why);
+  if (!image || image->width() != w || image->height() != h) {
+    reason = Format("{0}: {1}", place, image ? std::string("its size changed as decoded") : why);
+    return false;
+  }
+  out.width = image->width();
+  out.height = image->height();
+  out.rgba = image->pixels();
+  return true;
+}
+
+// The "paint" of a save whose shelves are read into r: toy -> part -> image, each toy on the
+// shelves and each part one the toy has. A save without paint has toys with none.
+bool ReadPaints(const Json& j, const SaveGameFacts& facts, SaveRecord& r, std::string& reason) {
+  const auto paint = j.find("paint");
+  if (paint == j.end()) return true;
+  if (!paint->is_object()) {
+    reason = Format("\"paint\" is {0}, not an object", JsonKindName(*paint));
+    return false;
+  }
+  for (const auto& [key, parts] : paint->items()) {
+    const std::string place = "paint/" + key;
+    if (std::find(r.shelves.begin(), r.shelves.end(), key) == r.shelves.end()) {
+      reason = Format("{0}: no toy \"{1}\" is on the shelves", place, key);
+      return false;
+    }
+    if (!parts.is_object()) {
+      reason = Format("{0} is {1}, not the toy's parts", place, JsonKindName(parts));
+      return false;
+    }
+    const auto known = facts.parts.find(key);
+    for (const auto& [part, value] : parts.items()) {
+      const std::string at = place + "/" + part;
+      if (known == facts.parts.end() || !known->second.contains(part)) {
+        reason = Format("{0}: the {1} has no part \"{2}\"", at, key, part);
+        return false;
+      }
+      SaveRecord::Image image;
+      if (!ReadPaint(value, at, facts, image, reason)) return false;
+      r.paint[key][part] = std::move(image);
+    }
+  }
+  return true;
+}
 
 // The shelf key of a level's toy: its template's name, which its instance carries before
 // "(Clone)". Empty when the level has no toy.
@@ -91,7 +213,17 @@ SaveGameFacts SaveGameFacts::Of(const Scene& scene) {
   }
   for (const RecordRef<LevelData>& level : flow->levels) {
     const std::string key = ToyKeyOf(level.get());
-    if (!key.empty() && shelves.contains(key)) facts.toys.insert(key);
+    if (key.empty() || !shelves.contains(key)) continue;
+    facts.toys.insert(key);
+    std::set<std::string>& parts = facts.parts[key];
+    for (const PaintablePart* part :
+         level->paintable.get()->GetComponentsInChildren<PaintablePart>(true))
+      parts.insert(part->name());
+  }
+  if (const std::shared_ptr<const Settings> settings = Settings::self.lock();
+      settings && settings->paintSDFBufferPrefab) {
+    facts.paintWidth = settings->paintSDFBufferPrefab->width();
+    facts.paintHeight = settings->paintSDFBufferPrefab->height();
   }
   return facts;
 }
@@ -103,6 +235,22 @@ std::string SaveRecordText(const SaveRecord& record) {
   j["money"] = record.money;
   j["income"] = record.income;
   j["shelves"] = record.shelves;
+  if (!record.paint.empty()) {
+    Json paint = Json::object();
+    for (const auto& [toy, parts] : record.paint) {
+      Json images = Json::object();
+      for (const auto& [part, image] : parts) {
+        std::string png, error;
+        if (!EncodePng(image.width, image.height, image.rgba, png, error)) {
+          Log::Warning("The paint of the {0}'s {1} is not saved: {2}", toy, part, error);
+          continue;
+        }
+        images[part] = EncodeBase64(png);
+      }
+      paint[toy] = std::move(images);
+    }
+    j["paint"] = std::move(paint);
+  }
   return WriteCanonicalJson(j);
 }
 
@@ -162,6 +310,7 @@ bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveReco
     }
     r.shelves.push_back(key);
   }
+  if (!ReadPaints(j, facts, r, reason)) return false;
   out = std::move(r);
   return true;
 }
@@ -218,7 +367,27 @@ std::optional<SaveRecord> CaptureProgress(const Scene& scene) {
     r.income = std::max(shop->totalIncome, 0);
     r.shelves = shop->shelvedKeys();
   }
+  // Each part's paint goes with the shelved toy it is a part of.
+  if (const KeptPaint* kept = KeptPaint::Find(scene)) {
+    for (const KeptPaint::Shown& shown : kept->shown()) {
+      const Texture2D& paint = *shown.paint;
+      const SceneObject& part = *shown.part.get();
+      if (paint.pixelsReleased()) continue;
+      SaveRecord::Image image{paint.width(), paint.height(), paint.pixels()};
+      if (NeverPainted(image)) continue;
+      for (const Transform* t = part.transform().parent(); t; t = t->parent()) {
+        const std::string key = ShelfKeyOfInstance(t->object().name());
+        if (std::find(r.shelves.begin(), r.shelves.end(), key) == r.shelves.end()) continue;
+        r.paint[key][part.name()] = std::move(image);
+        break;
+      }
+    }
+  }
   return r;
+}
+
+void KeepPaintForSaves(Scene& scene) {
+  KeptPaint::Of(scene).keep = true;
 }
 
 void RestoreProgress(Scene& scene, const SaveRecord& record) {
@@ -227,11 +396,26 @@ void RestoreProgress(Scene& scene, const SaveRecord& record) {
   flow->lvlIdx = record.level;
   ToyShop* shop = scene.FindObjectOfType<ToyShop>(true);
   if (!shop) return;
+  const ModelPaintManager* painting = scene.FindObjectOfType<ModelPaintManager>(true);
   for (const std::string& key : record.shelves) {
     for (const RecordRef<LevelData>& level : flow->levels) {
       if (ToyKeyOf(level.get()) != key) continue;
-      if (SceneObject* toy = scene.Instantiate(*level->paintable.get()))
-        shop->Shelve(*toy, level->incomePerSec);
+      SceneObject* toy = scene.Instantiate(*level->paintable.get());
+      if (!toy) break;
+      // Each part shows its paint as the painting stage left it, and is given its saved paint
+      // before the toy is shelved: shelving lets its paint components go, and each part bakes
+      // what it was given as it goes.
+      const auto paint = record.paint.find(key);
+      KeptPaint& kept = KeptPaint::Of(scene);
+      for (PaintablePart* part : toy->GetComponentsInChildren<PaintablePart>(true)) {
+        MeshRenderer* renderer = part->GetComponent<MeshRenderer>();
+        if (painting && renderer && part->paintSDFBuffer())
+          renderer->SetMaterial(painting->OutputMaterial(*part));
+        if (paint == record.paint.end()) continue;
+        const auto image = paint->second.find(part->name());
+        if (image != paint->second.end()) kept.Give(part->object(), image->second);
+      }
+      shop->Shelve(*toy, level->incomePerSec);
       break;
     }
   }

@@ -1,26 +1,37 @@
 #pragma once
 // The kept progress of the game between runs: the level in play, the shop's money and income,
-// and the toys on its shelves. A save is a small JSON document written atomically (the old
-// file or the new one, never a part of either); one that cannot be read is moved aside with a
-// warning and the game starts fresh.
+// and the toys on its shelves with their paint. A save is a JSON document written atomically
+// (the old file or the new one, never a part of either); one that cannot be read is moved aside
+// with a warning and the game starts fresh.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "paint/KeptPaint.h"
+
 namespace tf {
 
 class Scene;
 
 struct SaveRecord {
+  // Paint came after the first saves and is optional: a save without it reads as toys with no
+  // paint, and a build that knows no paint reads a save with it as one without. Both read the
+  // same version.
   static constexpr int kVersion = 1;
+  using Image = KeptPaint::Image;
+
   int32_t level = 0;   // the level to play, from 0; the level count once every level is done
   int32_t money = 0;   // the shop's money
   int32_t income = 0;  // the shop's income per tick
   std::vector<std::string> shelves;  // the shelf keys of the toys on display, in order
+  // The baked paint of the shelved toys' painted parts: shelf key -> part name -> paint.
+  // Parts never painted are left out.
+  std::map<std::string, std::map<std::string, Image>> paint;
 
   bool operator==(const SaveRecord&) const = default;
 };
@@ -29,13 +40,19 @@ struct SaveRecord {
 struct SaveGameFacts {
   int32_t levelCount = 0;
   std::set<std::string> toys;  // the shelf keys of the levels' toys that have a shelf
+  std::map<std::string, std::set<std::string>> parts;  // each toy's paintable parts, by name
+  // The size of a part's paint (its paint buffer's); a part never painted bakes to 1x1.
+  int32_t paintWidth = 0;
+  int32_t paintHeight = 0;
   static SaveGameFacts Of(const Scene& scene);
 };
 
-// The save's text (canonical JSON with a trailing newline).
+// The save's text (canonical JSON with a trailing newline). Each part's paint is a PNG image in
+// base64: "paint": {"Robot": {"Head": "iVBORw0KGgo..."}}.
 std::string SaveRecordText(const SaveRecord& record);
 // Reads a save's text; false with a short reason ("not JSON: ...", "\"money\" is -1, outside 0
-// to 2147483647") when it cannot be used.
+// to 2147483647", "paint/Robot/Head is not a PNG image") when it cannot be used. An image's
+// size is checked before it is decoded.
 bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveRecord& out,
                      std::string& reason);
 
@@ -58,10 +75,14 @@ std::optional<SaveRecord> ReadSaveFile(const std::filesystem::path& path,
 // Writes the save atomically, making its folder when missing; false with the reason in error.
 bool WriteSaveFile(const std::filesystem::path& path, const SaveRecord& record, std::string& error);
 
-// The progress of the game in scene; nothing when the scene has no level flow.
+// The progress of the game in scene; nothing when the scene has no level flow. The paint is the
+// paint the scene keeps (KeptPaint), which it keeps once KeepPaintForSaves was called.
 std::optional<SaveRecord> CaptureProgress(const Scene& scene);
+// From now on the parts of toys put on display keep their baked paint in memory for the save.
+void KeepPaintForSaves(Scene& scene);
 // Puts a save's progress into a freshly loaded scene before its first frame: the level the flow
-// starts at, the shop's totals and each toy back on its shelf.
+// starts at, the shop's totals and each toy back on its shelf with its paint (baked, as a
+// shelved toy's is, when its paint components go at the end of the first frame).
 void RestoreProgress(Scene& scene, const SaveRecord& record);
 // False when the scene's SaveProgress switch turns saving off.
 bool SceneKeepsProgress(const Scene& scene);

@@ -8,8 +8,10 @@ namespace tf {
 
 namespace {
 
-// A save is a few hundred bytes; anything much larger is not one.
-constexpr size_t kMaxSaveBytes = size_t{1} << 20;
+// A save is a few hundred bytes and the paint of the toys on display: some kilobytes a painted
+// part (a few flat colours), at most about 700 KB for each of the six toys' 52 parts. Anything
+// larger is not a save.
+constexpr size_t kMaxSaveBytes = size_t{64} << 20;
 
 }  // namespace
 

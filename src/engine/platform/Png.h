@@ -1,5 +1,6 @@
 #pragma once
-// Screenshots: writes read-back pixels to a PNG file.
+// PNG images of read-back pixels: screenshots written to a file, and images kept inside other
+// files (the paint of a saved game's toys).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,5 +13,10 @@ namespace tf {
 // written.
 bool WritePng(const std::string& path, int width, int height,
               const std::vector<uint8_t>& rgbaBottomUp);
+
+// The PNG file's bytes for width x height RGBA pixels given bottom row first, in out; false with
+// the reason in error when the size does not match the pixels or the image cannot be encoded.
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& out,
+               std::string& error);
 
 }  // namespace tf

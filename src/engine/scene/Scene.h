@@ -52,6 +52,7 @@ class Scene {
   RoutineScheduler& routines() { return routines_; }
   // The per-scene state of the services above the scene layer (see ServiceStore.h).
   ServiceStore& services() { return services_; }
+  const ServiceStore& services() const { return services_; }
 
   // --- Creating and instancing ---
   // An empty object, active, under parent (a root when null).

@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,8 +23,15 @@
 #include "app/game/GameRunner.h"
 #include "app/game/Options.h"
 #include "app/game/SaveGame.h"
+#include "core/Base64.h"
 #include "core/Log.h"
+#include "engine/cameras/Camera.h"
+#include "engine/cameras/CameraState.h"
+#include "engine/cameras/VirtualCamera.h"
 #include "engine/data/AssetStore.h"
+#include "engine/gl/GlRenderDevice.h"
+#include "engine/platform/Png.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -45,22 +56,75 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// The game's six levels and the toys that have shelves, as the game's scene has them.
+// The game's six levels and the toys that have shelves, with their paintable parts and the
+// size of a part's paint, as the game's scene has them.
 SaveGameFacts GameFacts() {
   SaveGameFacts facts;
   facts.levelCount = 6;
   facts.toys = {"Robot", "Duck", "Rocket", "Car", "Train", "Boat"};
+  facts.parts = {
+      {"Robot", {"Body", "Head", "Eye L", "Eye R", "Antenna", "Arm L", "Arm R", "Feet"}},
+      {"Duck", {"Body", "Tail", "Wing L", "Wing R", "Head", "Beak", "Eye L", "Eye R"}},
+      {"Rocket", {"Hull", "Window", "Nose", "Fin L", "Fin R", "Fin B", "Nozzle"}},
+      {"Car",
+       {"Body", "Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR", "Cabin", "Windows", "Bumper",
+        "Light L", "Light R"}},
+      {"Train",
+       {"Chassis", "Wheel FL", "Wheel FR", "Wheel BL", "Wheel BR", "Boiler", "Cab", "Roof",
+        "Window L", "Window R", "Chimney", "Lamp"}},
+      {"Boat", {"Hull", "Deck", "Cabin", "Mast", "Sail", "Jib", "Flag"}},
+  };
+  facts.paintWidth = 256;
+  facts.paintHeight = 256;
   return facts;
 }
 
+// Paint as a part bakes it: (cover, red, green, blue) per texel, bottom row first. The part's
+// left part (x below split) is painted in colour; the rest was never painted.
+SaveRecord::Image PaintedUpTo(int width, int height, int split, std::array<uint8_t, 3> colour) {
+  SaveRecord::Image image{width, height, {}};
+  image.rgba.reserve(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool painted = x < split;
+      image.rgba.push_back(painted ? 255 : 0);
+      for (uint8_t c : colour)
+        image.rgba.push_back(painted ? c : 0);
+    }
+  }
+  return image;
+}
+
+// A part's paint as a save holds it: a PNG in base64.
+std::string PaintText(const SaveRecord::Image& image) {
+  std::string png, error;
+  EXPECT_TRUE(EncodePng(image.width, image.height, image.rgba, png, error)) << error;
+  return EncodeBase64(png);
+}
+
+// The paint of two shelved toys: the Robot's body half green, its left eye one colour all over
+// (kept in one texel), and the Duck's body a third magenta.
+std::map<std::string, std::map<std::string, SaveRecord::Image>> TwoToysPaint() {
+  return {{"Robot",
+           {{"Body", PaintedUpTo(256, 256, 128, {20, 230, 40})},
+            {"Eye L", SaveRecord::Image{1, 1, {255, 250, 220, 10}}}}},
+          {"Duck", {{"Body", PaintedUpTo(256, 256, 90, {230, 30, 200})}}}};
+}
+
 TEST(SaveRecord, ReadsBackWhatWasWritten) {
-  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}};
+  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, TwoToysPaint()};
   SaveRecord read;
   std::string reason;
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(record), GameFacts(), read, reason)) << reason;
   EXPECT_EQ(read, record);
+  // A save from before paint was kept reads as toys without paint.
+  ASSERT_TRUE(ParseSaveRecord(
+      R"({"version": 1, "level": 2, "money": 1234, "income": 4, "shelves": ["Robot", "Duck"]})",
+      GameFacts(), read, reason))
+      << reason;
+  EXPECT_EQ(read, (SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
   // Every level played is a save too: the no-levels pane comes back.
-  const SaveRecord done{6, 2147483647, 0, {}};
+  const SaveRecord done{6, 2147483647, 0, {}, {}};
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(done), GameFacts(), read, reason)) << reason;
   EXPECT_EQ(read, done);
 }
@@ -68,6 +132,26 @@ TEST(SaveRecord, ReadsBackWhatWasWritten) {
 TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
   const std::filesystem::path dir = FreshTestDir("toyforge_save_");
   const std::string good = R"({"version": 1, "level": 2, "money": 10, "income": 1, )";
+  const std::string robot = good + R"("shelves": ["Robot"], "paint": )";
+  const auto robotPaint = [&](const std::string& part, const std::string& value) {
+    return robot + R"({"Robot": {")" + part + R"(": )" + value + "}}}";
+  };
+  const std::string head = '"' + PaintText(PaintedUpTo(256, 256, 100, {1, 2, 3})) + '"';
+  std::string png;
+  {
+    std::string error;
+    const SaveRecord::Image image = PaintedUpTo(256, 256, 100, {1, 2, 3});
+    ASSERT_TRUE(EncodePng(image.width, image.height, image.rgba, png, error));
+  }
+  // A PNG's signature and header declaring 100000x100000 pixels, and no pixels: refused by its
+  // header's size before anything is decoded.
+  std::string vast = png.substr(0, 33);
+  for (size_t at : {16u, 20u}) {
+    vast[at] = 0;
+    vast[at + 1] = 1;
+    vast[at + 2] = static_cast<char>(0x86);
+    vast[at + 3] = static_cast<char>(0xa0);
+  }
   struct Case {
     const char* what;
     std::string text;
@@ -117,6 +201,29 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
        "nested deeper than 8 levels"},
       {"a toy twice", good + R"("shelves": ["Duck", "Duck"]})",
        "shelves/1 \"Duck\" is on its shelf twice"},
+      {"paint that is a list", robot + "[]}", "\"paint\" is an array, not an object"},
+      {"paint for a toy not on the shelves", robot + R"({"Duck": {"Body": )" + head + "}}}",
+       "paint/Duck: no toy \"Duck\" is on the shelves"},
+      {"a toy's paint that is no list of parts", robot + R"({"Robot": "green"}})",
+       "paint/Robot is a string, not the toy's parts"},
+      {"paint for a part the toy does not have", robotPaint("Sail", head),
+       "paint/Robot/Sail: the Robot has no part \"Sail\""},
+      {"a part's paint that is no text", robotPaint("Head", "5"),
+       "paint/Robot/Head is a number, not an image"},
+      {"paint that is not base64", robotPaint("Head", "\"iVBOR*w0\""),
+       "paint/Robot/Head is not base64 (character 6 '*' is not base64)"},
+      {"paint that is not a PNG", robotPaint("Head", '"' + EncodeBase64("GIF89a: a picture") + '"'),
+       "paint/Robot/Head is not a PNG image"},
+      {"paint of the wrong size",
+       robotPaint("Head", '"' + PaintText(PaintedUpTo(128, 128, 60, {1, 2, 3})) + '"'),
+       "paint/Robot/Head is 128x128 pixels, not 256x256 (or 1x1, unpainted)"},
+      {"paint declaring a vast size", robotPaint("Head", '"' + EncodeBase64(vast) + '"'),
+       "paint/Robot/Head is 100000x100000 pixels, not 256x256 (or 1x1, unpainted)"},
+      {"paint longer than any image of its size",
+       robotPaint("Head", '"' + std::string(800000, 'A') + '"'),
+       "paint/Robot/Head is 800000 characters, more than the 701100 of a 256x256 image"},
+      {"paint cut short", robotPaint("Head", '"' + EncodeBase64(png.substr(0, 120)) + '"'),
+       "paint/Robot/Head: cannot decode image (outofdata)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +255,7 @@ TEST(SaveRecord, AWriteKilledPartWayLeavesTheOldSaveOrTheNew) {
   // Large records, so that a kill often lands inside a write.
   SaveGameFacts facts;
   facts.levelCount = 6;
-  SaveRecord a{1, 100, 2, {}}, b{3, 900, 5, {}};
+  SaveRecord a{1, 100, 2, {}, {}}, b{3, 900, 5, {}, {}};
   for (int i = 0; i < 20000; ++i) {
     const std::string name = "Toy" + std::to_string(i);
     facts.toys.insert(name);
@@ -226,13 +333,57 @@ class KeptProgressTest : public ::testing::Test {
     EXPECT_NEAR(got.z, want.z, 1e-4f);
   }
 
+  // The shop's shelves as its stage shows them (the shelf camera's view), drawn offscreen by
+  // the game's device in the next frame: RGBA, bottom row first.
+  static constexpr int kViewWidth = 320, kViewHeight = 180;
+  static std::vector<uint8_t> ShelfView(GameRunner& runner) {
+    Scene& scene = runner.engine().scene();
+    const GameManager* flow = scene.FindObjectOfType<GameManager>(true);
+    const Camera* main = Camera::MainOf(scene);
+    if (!flow || !flow->shelfVC || !main) {
+      ADD_FAILURE() << "no shelf camera or no main camera";
+      return {};
+    }
+    const CameraState view = flow->shelfVC->State();
+    SceneObject* object = scene.CreateObject("Shelf view");
+    object->transform().SetPosition(view.position);
+    object->transform().SetRotation(view.rotation);
+    Camera* camera = object->AddComponent<Camera>();
+    camera->fieldOfView = view.fieldOfView;
+    camera->nearClipPlane = view.nearClipPlane;
+    camera->farClipPlane = view.farClipPlane;
+    camera->clearFlags = main->clearFlags;
+    camera->backgroundColor = main->backgroundColor;
+    camera->cullingMask = main->cullingMask;
+    auto target = std::make_shared<RenderTexture>(kViewWidth, kViewHeight, 24);
+    camera->targetTexture = target;
+    EXPECT_TRUE(runner.RunFrame());
+    std::vector<uint8_t> rgba;
+    runner.device()->SetRenderTarget(target.get());
+    EXPECT_TRUE(runner.device()->ReadPixels(0, 0, kViewWidth, kViewHeight, rgba));
+    runner.device()->SetRenderTarget(nullptr);
+    scene.Destroy(object);
+    return rgba;
+  }
+  // Pixels showing the painted colour of TwoToysPaint: green (channel 1) or magenta (0).
+  static int CountShowing(const std::vector<uint8_t>& rgba, int channel) {
+    int count = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      const int r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+      if (channel == 1 ? g > 2 * r && g > 2 * b : r > 2 * g && b > 2 * g) ++count;
+    }
+    return count;
+  }
+
   std::filesystem::path dir_ = FreshTestDir("toyforge_kept_");
 };
 
 TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
   const std::filesystem::path save = dir_ / "save.json";
-  WriteText(save, SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}}));
+  const SaveRecord start{2, 1234, 4, {"Robot", "Duck"}, TwoToysPaint()};
+  WriteText(save, SaveRecordText(start));
   SaveRecord mid;
+  std::vector<uint8_t> shelvesBefore;
   {
     GameRunner runner(Headless(save));
     ASSERT_TRUE(runner.Start());
@@ -250,7 +401,11 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
     EXPECT_GE(shop->totalMoney, 1234);
     EXPECT_EQ(shop->totalIncome, 4);
     // No level ended: the save is as it was.
-    EXPECT_EQ(ReadText(save), SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}}));
+    EXPECT_EQ(ReadText(save), SaveRecordText(start));
+    shelvesBefore = ShelfView(runner);
+    // The painted halves show: the Robot's green, the Duck's magenta.
+    EXPECT_GT(CountShowing(shelvesBefore, 1), 40) << "green pixels of the Robot's body";
+    EXPECT_GT(CountShowing(shelvesBefore, 0), 40) << "magenta pixels of the Duck's body";
     // Saved now (as the window's close does) and read back by the next run.
     ASSERT_TRUE(runner.WriteSave());
     const auto captured = CaptureProgress(scene);
@@ -258,6 +413,7 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
     mid = *captured;
     EXPECT_EQ(mid.level, 2);
     EXPECT_EQ(mid.shelves, (std::vector<std::string>{"Robot", "Duck"}));
+    EXPECT_TRUE(mid.paint == start.paint) << "the toys keep the paint they came back with";
   }
   ResetGameStatics();
   {
@@ -268,12 +424,33 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
     EXPECT_EQ(CaptureProgress(scene), mid);
     ExpectOnShelf(scene, "Robot");
     ExpectOnShelf(scene, "Duck");
+    // The shelves look as they did, at the same moment of the level.
+    for (int i = 1; i < 240; ++i)
+      ASSERT_TRUE(runner.RunFrame());
+    const std::vector<uint8_t> shelvesAfter = ShelfView(runner);
+    ASSERT_EQ(shelvesAfter.size(), shelvesBefore.size());
+    int worst = 0;
+    for (size_t i = 0; i < shelvesBefore.size(); ++i)
+      worst = std::max(worst, std::abs(static_cast<int>(shelvesBefore[i]) - shelvesAfter[i]));
+    EXPECT_LE(worst, 1) << "the shelves show what they showed before the save";
   }
+}
+
+TEST_F(KeptProgressTest, TheSavesFactsAreTheGamesToysAndTheirParts) {
+  GameRunner runner(Headless({}));
+  ASSERT_TRUE(runner.Start());
+  const SaveGameFacts facts = SaveGameFacts::Of(runner.engine().scene());
+  const SaveGameFacts want = GameFacts();
+  EXPECT_EQ(facts.levelCount, want.levelCount);
+  EXPECT_EQ(facts.toys, want.toys);
+  EXPECT_EQ(facts.parts, want.parts);
+  EXPECT_EQ(facts.paintWidth, want.paintWidth);
+  EXPECT_EQ(facts.paintHeight, want.paintHeight);
 }
 
 TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
   const std::filesystem::path save = dir_ / "save.json";
-  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}});
+  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}, {}});
   {
     WriteText(save, kept);
     GameOptions options = Headless(save);
@@ -356,6 +533,14 @@ TEST(KeptProgressRuns, ASecondAutoplayRunStartsWhereTheFirstLeftOff) {
   EXPECT_EQ(record.level, 1);
   EXPECT_EQ(record.shelves, (std::vector<std::string>{"Robot"}));
   EXPECT_GT(record.money, 0);
+  // The bot painted the Robot: its paint is in the save, each painted part at full size.
+  ASSERT_EQ(record.paint.size(), 1u);
+  ASSERT_TRUE(record.paint.contains("Robot"));
+  EXPECT_FALSE(record.paint["Robot"].empty());
+  for (const auto& [part, image] : record.paint["Robot"]) {
+    EXPECT_EQ(image.width, 256) << part;
+    EXPECT_EQ(image.height, 256) << part;
+  }
 
   const ChildResult second =
       RunChild(TF_GAME_BINARY, {"--headless", "--autoplay", "--size", "320x180", "--frames", "2",

@@ -11,6 +11,7 @@
 #include "core/FileSizeLimit.h"
 #include "core/Log.h"
 #include "engine/platform/Png.h"
+#include "engine/render/Texture2D.h"
 #include "support/TestDir.h"
 
 namespace tf {
@@ -64,6 +65,28 @@ TEST_F(PngTest, FileReadsBackTopRowFirstWithTheSamePixels) {
     }
   }
   stbi_image_free(data);
+}
+
+TEST_F(PngTest, AnImageInMemoryIsTheFileAndDecodesToTheSamePixels) {
+  const int w = 7, h = 4;
+  const std::vector<uint8_t> pixels = Numbered(w, h);
+  std::string png, error;
+  ASSERT_TRUE(EncodePng(w, h, pixels, png, error)) << error;
+  const std::string path = (dir / "shot.png").string();
+  ASSERT_TRUE(WritePng(path, w, h, pixels));
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), png);
+  const auto image =
+      Texture2D::Decode(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "memory");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), w);
+  EXPECT_EQ(image->height(), h);
+  EXPECT_EQ(image->pixels(), pixels) << "bottom row first, as given";
+
+  std::string untouched = "kept";
+  EXPECT_FALSE(EncodePng(2, 2, std::vector<uint8_t>(15), untouched, error));
+  EXPECT_EQ(error, "15 bytes of pixels for 2x2 RGBA");
+  EXPECT_EQ(untouched, "kept");
 }
 
 TEST_F(PngTest, MakesMissingFoldersAndReplacesAnOldFile) {
