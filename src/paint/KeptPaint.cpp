@@ -22,11 +22,13 @@ std::vector<KeptPaint::Shown> KeptPaint::shown() const {
   return live;
 }
 
-void KeptPaint::Keep(SceneObject& part, std::shared_ptr<const Texture2D> paint) {
+void KeptPaint::Keep(SceneObject& part, std::shared_ptr<const Texture2D> paint,
+                     std::shared_ptr<std::string> png) {
   // Parts destroyed since (a toy taken off its shelf) are dropped here, so the list stays as
   // long as the shelves' parts.
   std::erase_if(shown_, [&](const Shown& s) { return !s.part || s.part.get() == &part; });
-  shown_.push_back(Shown{&part, std::move(paint)});
+  if (!png) png = std::make_shared<std::string>();
+  shown_.push_back(Shown{&part, std::move(paint), std::move(png)});
 }
 
 void KeptPaint::Give(SceneObject& part, Image paint) {

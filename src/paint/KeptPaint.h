@@ -9,6 +9,7 @@
 // bakes is what it bakes, instead of what its buffer holds.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -26,13 +27,21 @@ class KeptPaint {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> rgba;
+    // The image as a PNG file, once encoded or when read from one; shared by every copy of
+    // the image, so the paint of a part on display is encoded once for all the saves of a run.
+    // Null or empty: not encoded yet.
+    std::shared_ptr<std::string> png;
 
-    bool operator==(const Image&) const = default;
+    // Images are the same when their pixels are.
+    bool operator==(const Image& o) const {
+      return width == o.width && height == o.height && rgba == o.rgba;
+    }
   };
-  // A part on display and the paint it shows.
+  // A part on display and the paint it shows (with its PNG, as Image::png).
   struct Shown {
     Ref<SceneObject> part;
     std::shared_ptr<const Texture2D> paint;
+    std::shared_ptr<std::string> png;
   };
 
   // The scene's service (made now if it has none), or null when none was made.
@@ -44,7 +53,10 @@ class KeptPaint {
 
   // The parts on display whose paint is kept, and the paint; parts gone since are left out.
   std::vector<Shown> shown() const;
-  void Keep(SceneObject& part, std::shared_ptr<const Texture2D> paint);
+  // Lists the paint part shows; png is the paint's PNG when it came from one (else one is made
+  // empty, for the first save to fill).
+  void Keep(SceneObject& part, std::shared_ptr<const Texture2D> paint,
+            std::shared_ptr<std::string> png = nullptr);
 
   // Paint for part to bake instead of its buffer's (replacing any given before).
   void Give(SceneObject& part, Image paint);

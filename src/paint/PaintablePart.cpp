@@ -127,7 +127,9 @@ void PaintablePart::BakeForDisplay() {
         material->SetTexture(id, baked);
     }
   }
-  if (keep) kept->Keep(object(), baked);
+  // Paint from a saved game keeps the PNG it was read from: it needs no encoding to be saved.
+  const bool sameSize = baked->width() == given.width && baked->height() == given.height;
+  if (keep) kept->Keep(object(), baked, fromSave && sameSize ? given.png : nullptr);
   buffer.Release();
 }
 

@@ -338,7 +338,7 @@ TEST_F(PaintRender, KeptPaintIsWhatThePartBakedAndPaintGivenToAPartIsBakedInstea
   ASSERT_EQ(a->paint->width(), width);
   ASSERT_EQ(a->paint->height(), height);
   EXPECT_TRUE(a->paint->pixels() == painted) << "the buffer's texels, as read back";
-  const KeptPaint::Image saved{width, height, a->paint->pixels()};
+  const KeptPaint::Image saved{width, height, a->paint->pixels(), nullptr};
 
   // The same toy again, its part A given the kept paint and never painted.
   ASSERT_TRUE(Open("paint/settings_half.json"));

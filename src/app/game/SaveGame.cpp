@@ -104,6 +104,7 @@ bool ReadPaint(const Json& value, const std::string& place, const SaveGameFacts&
   out.width = image->width();
   out.height = image->height();
   out.rgba = image->pixels();
+  out.png = std::make_shared<std::string>(std::move(png));
   return true;
 }
 
@@ -240,12 +241,18 @@ std::string SaveRecordText(const SaveRecord& record) {
     for (const auto& [toy, parts] : record.paint) {
       Json images = Json::object();
       for (const auto& [part, image] : parts) {
-        std::string png, error;
-        if (!EncodePng(image.width, image.height, image.rgba, png, error)) {
-          Log::Warning("The paint of the {0}'s {1} is not saved: {2}", toy, part, error);
-          continue;
+        // A part's paint is encoded once: the PNG is kept with the image for later saves.
+        std::string encoded, error;
+        const std::string* png = image.png && !image.png->empty() ? image.png.get() : nullptr;
+        if (!png) {
+          if (!EncodePng(image.width, image.height, image.rgba, encoded, error)) {
+            Log::Warning("The paint of the {0}'s {1} is not saved: {2}", toy, part, error);
+            continue;
+          }
+          if (image.png) *image.png = std::move(encoded);
+          png = image.png ? image.png.get() : &encoded;
         }
-        images[part] = EncodeBase64(png);
+        images[part] = EncodeBase64(*png);
       }
       paint[toy] = std::move(images);
     }
@@ -373,7 +380,7 @@ std::optional<SaveRecord> CaptureProgress(const Scene& scene) {
       const Texture2D& paint = *shown.paint;
       const SceneObject& part = *shown.part.get();
       if (paint.pixelsReleased()) continue;
-      SaveRecord::Image image{paint.width(), paint.height(), paint.pixels()};
+      SaveRecord::Image image{paint.width(), paint.height(), paint.pixels(), shown.png};
       if (NeverPainted(image)) continue;
       for (const Transform* t = part.transform().parent(); t; t = t->parent()) {
         const std::string key = ShelfKeyOfInstance(t->object().name());

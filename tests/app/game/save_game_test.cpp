@@ -82,7 +82,7 @@ SaveGameFacts GameFacts() {
 // Paint as a part bakes it: (cover, red, green, blue) per texel, bottom row first. The part's
 // left part (x below split) is painted in colour; the rest was never painted.
 SaveRecord::Image PaintedUpTo(int width, int height, int split, std::array<uint8_t, 3> colour) {
-  SaveRecord::Image image{width, height, {}};
+  SaveRecord::Image image{width, height, {}, nullptr};
   image.rgba.reserve(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -107,7 +107,7 @@ std::string PaintText(const SaveRecord::Image& image) {
 std::map<std::string, std::map<std::string, SaveRecord::Image>> TwoToysPaint() {
   return {{"Robot",
            {{"Body", PaintedUpTo(256, 256, 128, {20, 230, 40})},
-            {"Eye L", SaveRecord::Image{1, 1, {255, 250, 220, 10}}}}},
+            {"Eye L", SaveRecord::Image{1, 1, {255, 250, 220, 10}, nullptr}}}},
           {"Duck", {{"Body", PaintedUpTo(256, 256, 90, {230, 30, 200})}}}};
 }
 
