@@ -37,6 +37,7 @@
 #include "engine/scene/Transform.h"
 #include "flow/GameManager.h"
 #include "flow/SaveProgress.h"
+#include "paint/KeptPaint.h"
 #include "shop/ToyShop.h"
 #include "support/ChildRun.h"
 #include "support/GameStatics.h"
@@ -482,6 +483,8 @@ TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
     EXPECT_EQ(runner.engine().scene().FindObjectOfType<GameManager>(true)->lvlIdx, 0);
     EXPECT_EQ(runner.engine().scene().FindObjectOfType<ToyShop>(true)->totalMoney, 0);
     EXPECT_EQ(ReadText(save), kept) << "the save is neither read nor written";
+    EXPECT_EQ(KeptPaint::Find(runner.engine().scene()), nullptr)
+        << "shelved paint lives on the device only";
   }
   ResetGameStatics();
   {
