@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Registration.h"
@@ -26,6 +27,17 @@
 
 namespace tf {
 namespace {
+
+// A save's progress without paint; the record's later fields keep their defaults.
+SaveRecord Progress(int32_t level, int32_t money, int32_t income,
+                    std::vector<std::string> shelves) {
+  SaveRecord r;
+  r.level = level;
+  r.money = money;
+  r.income = income;
+  r.shelves = std::move(shelves);
+  return r;
+}
 
 // What a memory storage holds and which of its calls it refuses, with the browser's reasons.
 struct Shelf {
@@ -98,8 +110,8 @@ TEST(SaveStore, AKeyedSaveReadsBackWhatWasWrittenAndEachWriteReplacesItWhole) {
   auto store = MemoryStore(shelf);
   LogCapture log;
   EXPECT_FALSE(ReadSave(*store, GameFacts()).has_value()) << "nothing kept yet";
-  const SaveRecord first{2, 1234, 7, {"Duck", "Robot"}};
-  const SaveRecord second{3, 90, 8, {"Duck", "Robot", "Rocket"}};
+  const SaveRecord first = Progress(2, 1234, 7, {"Duck", "Robot"});
+  const SaveRecord second = Progress(3, 90, 8, {"Duck", "Robot", "Rocket"});
   std::string error;
   ASSERT_TRUE(WriteSave(*store, first, error)) << error;
   EXPECT_EQ(ReadSave(*store, GameFacts()), first);
@@ -163,7 +175,7 @@ TEST(SaveStore, ABadSaveIsMovedAsideWithTheSameWarningInAFileOrUnderAKey) {
 }
 
 TEST(SaveStore, AStorageThatRefusesIsOneWarningAndNeverAPartialSave) {
-  const std::string kept = SaveRecordText(SaveRecord{1, 50, 2, {"Robot"}});
+  const std::string kept = SaveRecordText(Progress(1, 50, 2, {"Robot"}));
   const std::string bad = R"({"version": 1, "level": -1, "money": 0, "income": 0, "shelves": []})";
   {
     // Storage switched off: nothing is read, and the caller learns it is no place for a save.
@@ -187,12 +199,12 @@ TEST(SaveStore, AStorageThatRefusesIsOneWarningAndNeverAPartialSave) {
     shelf.refuseSet = "QuotaExceededError: The quota has been exceeded.";
     auto store = MemoryStore(shelf);
     std::string error;
-    EXPECT_FALSE(WriteSave(*store, SaveRecord{4, 999, 9, {}}, error));
+    EXPECT_FALSE(WriteSave(*store, Progress(4, 999, 9, {}), error));
     EXPECT_EQ(error,
               "\"toyforge.save\" in memory: QuotaExceededError: The quota has been exceeded.");
     EXPECT_EQ(shelf.values, (std::map<std::string, std::string>{{"toyforge.save", kept}}));
     bool unavailable = true;
-    EXPECT_EQ(ReadSave(*store, GameFacts(), &unavailable), (SaveRecord{1, 50, 2, {"Robot"}}));
+    EXPECT_EQ(ReadSave(*store, GameFacts(), &unavailable), (Progress(1, 50, 2, {"Robot"})));
     EXPECT_FALSE(unavailable);
   }
   struct Refusal {
@@ -255,7 +267,7 @@ class KeyedSaveRunTest : public ::testing::Test {
 };
 
 TEST_F(KeyedSaveRunTest, TheGameStartsFromTheKeptProgressAndKeepsItsOwn) {
-  shelf_.values["toyforge.save"] = SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}});
+  shelf_.values["toyforge.save"] = SaveRecordText(Progress(2, 1234, 4, {"Robot", "Duck"}));
   auto runner = Runner("toyforge.save");
   ASSERT_TRUE(runner->Start());
   EXPECT_EQ(placesAsked_, (std::vector<std::string>{"toyforge.save"}));
@@ -274,7 +286,7 @@ TEST_F(KeyedSaveRunTest, TheGameStartsFromTheKeptProgressAndKeepsItsOwn) {
 }
 
 TEST_F(KeyedSaveRunTest, BotAndHeadlessRunsLeaveTheStorageAloneUnlessAsked) {
-  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}});
+  const std::string kept = SaveRecordText(Progress(3, 500, 2, {"Robot"}));
   shelf_.values["toyforge.save"] = kept;
   for (const bool autoplay : {false, true}) {
     SCOPED_TRACE(autoplay ? "autoplay" : "headless");
@@ -295,7 +307,7 @@ TEST_F(KeyedSaveRunTest, BotAndHeadlessRunsLeaveTheStorageAloneUnlessAsked) {
 TEST_F(KeyedSaveRunTest, StorageThatRefusesLeavesTheGamePlayingAfterOneWarning) {
   {
     // Switched off: one warning at start, then no save is kept (nor tried) this run.
-    shelf_.values["toyforge.save"] = SaveRecordText(SaveRecord{2, 1234, 4, {}});
+    shelf_.values["toyforge.save"] = SaveRecordText(Progress(2, 1234, 4, {}));
     shelf_.refuseGet = "SecurityError: The operation is insecure.";
     shelf_.refuseSet = shelf_.refuseGet;
     LogCapture log;
