@@ -32,7 +32,7 @@ void SocialController::InitCallback() {
 }
 
 void SocialController::OnHideGame(bool isGameShown) {
-  Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
+  Time::Hold(TimeHolder::Cover, !isGameShown);
 }
 
 }  // namespace tf

@@ -10,6 +10,7 @@ class PaintInputShield;
 class PanelRestore;
 class PanelMoney;
 class PanelWin;
+class SettingsPanel;
 class StarControl;
 class StarsManager;
 

@@ -9,6 +9,7 @@
 #include "ui/PanelMoney.h"
 #include "ui/PanelRestore.h"
 #include "ui/PanelWin.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StarControl.h"
 #include "ui/StarsManager.h"
 
@@ -25,6 +26,7 @@ void RegisterUiComponents() {
   registry.Register<PaintInputShield>("PaintInputShield");
   registry.Register<ObjectSwitch>("ObjectSwitch");
   registry.Register<HideWhileCameraMoves>("HideWhileCameraMoves");
+  registry.Register<SettingsPanel>("SettingsPanel");
 }
 
 }  // namespace tf

@@ -2,7 +2,8 @@
 // laid out for 640 x 360, matched by the short side, never smaller than a dp nor than a
 // 320 x 180 canvas), and the game's own panels on a table of screen sizes and pixel ratios in
 // landscape and portrait (down to 320 x 180 dp and 320 x 568 dp): buttons at least 44 dp, text at
-// least 14 dp and fitting its box, no element off the screen, no two controls over each other.
+// least 14 dp and fitting its box, no element off the screen, no two controls over each other
+// (the settings button, always shown, included; the settings panel on its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,9 +140,13 @@ TEST_P(ScreenFitTest, EveryPanelFitsAndKeepsItsControlsApart) {
       {"the win panel", {"Stage Hint", "Panel Win", "Panel Money"}},
       {"the shop", {"Tutorial Hint", "Stage Hint", "Panel Money"}},
       {"the end", {"Pane No Levels"}},
+      // Its backdrop covers the screen and keeps every press: what is behind it is not shown.
+      {"the settings", {"Panel Settings"}},
   };
+  // The settings button is on screen in every moment.
   const std::vector<const char*> all = {"Tutorial Hint", "Stage Hint",  "Panel Painting",
-                                        "Panel Win",     "Panel Money", "Pane No Levels"};
+                                        "Panel Win",     "Panel Money", "Pane No Levels",
+                                        "Panel Settings"};
   for (const Moment& m : moments) {
     for (const char* name : all) {
       SceneObject* o = FindUnder(*ui, name);
@@ -157,6 +162,9 @@ TEST_P(ScreenFitTest, EveryPanelFitsAndKeepsItsControlsApart) {
 
     const std::string where = std::string(m.name) + " at " + std::to_string(sc.width) + "x" +
                               std::to_string(sc.height) + " x" + std::to_string(sc.ratio);
+    const SceneObject* gear = FindUnder(*ui, "Settings Button");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(gear->activeInHierarchy()) << "the settings button is shown in " << where;
     std::vector<std::pair<SceneObject*, Box>> controls;
     SceneObject* effects = FindUnder(*ui, "VFX Panel");  // drawn where the pointer taps
     for (Graphic* g : ui->GetComponentsInChildren<Graphic>()) {

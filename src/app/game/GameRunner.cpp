@@ -11,6 +11,7 @@
 #include "assembly/ToyDropZone.h"
 #include "core/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
 #include "engine/audio/OpenAlAudioDevice.h"
 #include "engine/cameras/CameraServices.h"
 #include "engine/cameras/Screen.h"
@@ -229,6 +230,7 @@ void GameRunner::LoadSave() {
   bool unavailable = false;
   if (const auto record = ReadSave(*save_, SaveGameFacts::Of(scene), &unavailable)) {
     RestoreProgress(scene, *record);
+    RestoreSettings(*engine_, record->settings);
     savedLevel_ = record->level;
     Log::Info("Progress from {0}: level {1}, money {2}", save_->Name(), record->level + 1,
               record->money);
@@ -238,8 +240,9 @@ void GameRunner::LoadSave() {
 
 bool GameRunner::WriteSave() {
   if (!save_) return true;
-  const auto record = CaptureProgress(engine_->scene());
+  auto record = CaptureProgress(engine_->scene());
   if (!record) return true;
+  record->settings = CaptureSettings(*engine_);
   savedLevel_ = record->level;
   std::string error;
   const bool written = tf::WriteSave(*save_, *record, error);
@@ -261,6 +264,10 @@ bool GameRunner::CheckAssetsFolder() const {
   return false;
 }
 
+HapticsSystem& GameRunner::haptics() {
+  return HapticsSystem::Of(*engine_);
+}
+
 void GameRunner::OpenAudio() {
   // Headless runs are silent: the null device hears what would play (the trace lists it).
   AudioSystem& audio = AudioSystem::Of(*engine_);
@@ -270,6 +277,14 @@ void GameRunner::OpenAudio() {
     audio.SetDevice(std::make_unique<OpenAlAudioDevice>());
   }
   audio.SetMuted(options_.mute);
+  // Buzzes: the browser's vibration on the web page; headless and on the desktop the null
+  // device, which records them.
+  HapticsSystem& haptics = HapticsSystem::Of(*engine_);
+  if (options_.headless) {
+    haptics.SetDevice(std::make_unique<NullHapticsDevice>());
+  } else {
+    haptics.SetDevice(MakePlatformHapticsDevice());
+  }
 }
 
 void GameRunner::PrepareForPlay() {

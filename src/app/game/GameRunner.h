@@ -27,6 +27,7 @@ namespace tf {
 class PlatformWindow;
 class GlRenderDevice;
 class SceneRenderer;
+class HapticsSystem;
 
 // The window's save places: --save's file, else the user's data folder (DefaultSavePath).
 std::unique_ptr<SaveStore> FileSavePlace(const std::string& name);
@@ -78,6 +79,8 @@ class GameRunner {
   bool WriteSave();
   // The run's sound (its device is set by Start).
   AudioSystem& audio() { return AudioSystem::Of(*engine_); }
+  // The run's vibrations (their device is set by Start).
+  HapticsSystem& haptics();
   // The bot of an --autoplay run; null otherwise.
   const Autoplay* autoplay() const { return autoplay_.get(); }
 

@@ -7,6 +7,9 @@
 #include "core/Base64.h"
 #include "core/Format.h"
 #include "core/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Png.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -200,6 +203,32 @@ int NestingDepth(std::string_view text) {
   return deepest;
 }
 
+// The optional "settings" object: each switch true or false, absent ones on.
+bool ReadSettings(const Json& j, SaveRecord::Settings& out, std::string& reason) {
+  const auto settings = j.find("settings");
+  if (settings == j.end()) return true;
+  if (!settings->is_object()) {
+    reason = Format("\"settings\" is {0}, not an object", JsonKindName(*settings));
+    return false;
+  }
+  for (const auto& [key, value] : settings->items()) {
+    bool* to = key == "sound"     ? &out.sound
+               : key == "music"   ? &out.music
+               : key == "haptics" ? &out.haptics
+                                  : nullptr;
+    if (!to) {
+      reason = Format("settings/{0} is no setting (sound, music or haptics)", key);
+      return false;
+    }
+    if (!value.is_boolean()) {
+      reason = Format("settings/{0} is {1}, not true or false", key, JsonKindName(value));
+      return false;
+    }
+    *to = value.get<bool>();
+  }
+  return true;
+}
+
 }  // namespace
 
 SaveGameFacts SaveGameFacts::Of(const Scene& scene) {
@@ -236,6 +265,9 @@ std::string SaveRecordText(const SaveRecord& record) {
   j["money"] = record.money;
   j["income"] = record.income;
   j["shelves"] = record.shelves;
+  j["settings"] = {{"sound", record.settings.sound},
+                   {"music", record.settings.music},
+                   {"haptics", record.settings.haptics}};
   if (!record.paint.empty()) {
     Json paint = Json::object();
     for (const auto& [toy, parts] : record.paint) {
@@ -318,6 +350,7 @@ bool ParseSaveRecord(std::string_view text, const SaveGameFacts& facts, SaveReco
     r.shelves.push_back(key);
   }
   if (!ReadPaints(j, facts, r, reason)) return false;
+  if (!ReadSettings(j, r.settings, reason)) return false;
   out = std::move(r);
   return true;
 }
@@ -429,6 +462,22 @@ void RestoreProgress(Scene& scene, const SaveRecord& record) {
   shop->totalMoney = record.money;
   shop->totalIncome = record.income;
   PanelMoney::SetMoney(record.money);
+}
+
+SaveRecord::Settings CaptureSettings(Engine& engine) {
+  SaveRecord::Settings s;
+  const AudioSystem& audio = AudioSystem::Of(engine);
+  s.sound = audio.soundOn();
+  s.music = audio.musicOn();
+  s.haptics = HapticsSystem::Of(engine).on();
+  return s;
+}
+
+void RestoreSettings(Engine& engine, const SaveRecord::Settings& settings) {
+  AudioSystem& audio = AudioSystem::Of(engine);
+  audio.SetSoundOn(settings.sound);
+  audio.SetMusicOn(settings.music);
+  HapticsSystem::Of(engine).SetOn(settings.haptics);
 }
 
 bool SceneKeepsProgress(const Scene& scene) {

@@ -1,8 +1,8 @@
 #pragma once
 // The kept progress of the game between runs: the level in play, the shop's money and income,
-// and the toys on its shelves with their paint. A save is a JSON document written atomically
-// (the old file or the new one, never a part of either); one that cannot be read is moved aside
-// with a warning and the game starts fresh.
+// the toys on its shelves with their paint, and the settings panel's switches. A save is a JSON
+// document written atomically (the old file or the new one, never a part of either); one that
+// cannot be read is moved aside with a warning and the game starts fresh.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,6 +16,7 @@
 
 namespace tf {
 
+class Engine;
 class Scene;
 
 struct SaveRecord {
@@ -32,6 +33,14 @@ struct SaveRecord {
   // The baked paint of the shelved toys' painted parts: shelf key -> part name -> paint.
   // Parts never painted are left out.
   std::map<std::string, std::map<std::string, Image>> paint;
+  // The settings panel's switches; a save without them has every one on.
+  struct Settings {
+    bool sound = true;
+    bool music = true;
+    bool haptics = true;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings settings;
 
   bool operator==(const SaveRecord&) const = default;
 };
@@ -84,6 +93,10 @@ void KeepPaintForSaves(Scene& scene);
 // starts at, the shop's totals and each toy back on its shelf with its paint (baked, as a
 // shelved toy's is, when its paint components go at the end of the first frame).
 void RestoreProgress(Scene& scene, const SaveRecord& record);
+// The engine's switches the settings panel shows (sound, music, haptics), and putting a save's
+// back.
+SaveRecord::Settings CaptureSettings(Engine& engine);
+void RestoreSettings(Engine& engine, const SaveRecord::Settings& settings);
 // False when the scene's SaveProgress switch turns saving off.
 bool SceneKeepsProgress(const Scene& scene);
 

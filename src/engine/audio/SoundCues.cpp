@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
 #include "engine/data/TypeBuilder.h"
 #include "engine/scene/Context.h"
 #include "engine/scene/Ref.h"
@@ -25,7 +26,9 @@ void SoundCues::Cue::Describe(TypeBuilder<Cue>& b) {
   b.Field("event", &Cue::event)
       .Field("effect", &Cue::effect)
       .Field("volume", &Cue::volume)
-      .Range(0.0, 1.0);
+      .Range(0.0, 1.0)
+      .Field("vibrate", &Cue::vibrate)
+      .Range(0.0, 1000.0);
 }
 
 void SoundCues::Describe(TypeBuilder<SoundCues>& b) {
@@ -101,9 +104,11 @@ int SoundCues::Find(std::string_view event) {
 void SoundCues::Play(std::string_view event) {
   if (!isActiveAndEnabled()) return;
   const int i = Find(event);
-  AudioSystem* audio = AudioSystem::Current();
-  if (i < 0 || !audio) return;
-  audio->Play(static_cast<Effect>(effects_[i]), cues[i].volume);
+  if (i < 0) return;
+  if (AudioSystem* audio = AudioSystem::Current())
+    audio->Play(static_cast<Effect>(effects_[i]), cues[i].volume);
+  if (HapticsSystem* haptics = HapticsSystem::Current(); haptics && cues[i].vibrate > 0)
+    haptics->Buzz(cues[i].event, cues[i].vibrate);
 }
 
 void SoundCues::Hold(std::string_view event, bool on) {

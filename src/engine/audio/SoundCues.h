@@ -7,6 +7,9 @@
 //   {"type": "SoundCues", "fields": {"music": "music", "musicVolume": 0.5,
 //     "cues": [{"event": "unpack.pinTap", "effect": "pin", "volume": 0.8}, ...]}}
 //
+// A cue may also buzz: "vibrate" is a vibration in milliseconds (0, the default: none) sent to
+// the haptics (Haptics.h) whenever the cue plays, whether or not sound is on.
+//
 // A cue naming no effect is reported once (naming the cue) and plays nothing.
 #include <cstdint>
 #include <string>
@@ -24,6 +27,7 @@ class SoundCues : public Component {
     std::string event;
     std::string effect;
     float volume = 1.0f;
+    int vibrate = 0;  // milliseconds of vibration; 0: none
     static void Describe(TypeBuilder<Cue>& b);
   };
 

@@ -29,12 +29,22 @@ void EndTouch(Touch& t, Vec2 at, PointerEvent::Kind kind) {
 }
 }  // namespace
 
+namespace {
+const InputSystem& Idle() {
+  static const InputSystem idle{};
+  return idle;
+}
+}  // namespace
+
 const InputSystem& InputSystem::Current() {
   if (const ServiceStore* engine = CurrentContext().engine) {
-    if (const InputSystem* in = engine->Find<InputSystem>()) return *in;
+    if (const InputSystem* in = engine->Find<InputSystem>()) return in->ForGame();
   }
-  static const InputSystem idle;
-  return idle;
+  return Idle();
+}
+
+const InputSystem& InputSystem::ForGame() const {
+  return withheld_ ? Idle() : *this;
 }
 
 InputSystem& InputSystem::Of(Engine& engine) {
@@ -80,6 +90,8 @@ void InputSystem::BeginFrame() {
   pressed_ = released_ = primaryChanged_ = false;
   delta_ = Vec2(0.0f);
   changedThisFrame_.clear();
+  // A withheld press ends with the frame of its release.
+  if (withheld_ && !held_) withheld_ = false;
 
   size_t applied = 0;
   // An event that must wait keeps everything after it waiting too, in order.
@@ -87,6 +99,7 @@ void InputSystem::BeginFrame() {
     ++applied;
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
   ListTouches();
+  if (pressed_) withheld_ = shield_ && shield_(position_);
 }
 
 void InputSystem::ListTouches() {

@@ -18,8 +18,13 @@
 //   then on; the mouse still holds the primary pointer until its release), and a mouse press
 //   while a finger is down is not listed.
 //
+// - A press can be kept from the game: when the shield (set by the interface layer) says the
+//   pointer went down on an element that keeps its presses to itself, the game reads an idle
+//   pointer (nothing held, no touches) from that press to its release, while the interface
+//   itself still reads this system. A settings panel over the game uses it.
+//
 // Each engine keeps one in its store (InputSystem::Of(engine)); `Input` reads the current
-// context's (Context.h).
+// context's (Context.h), as the game sees it (ForGame).
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,6 +59,14 @@ class InputSystem {
   // The feeder is asked each frame until the connection ends (it may end from inside the
   // feeder). The connection outliving this system is harmless.
   [[nodiscard]] InputFeederConnection AddFeeder(Feeder feeder);
+
+  // Asked, at the frame a press begins, whether the press (at this pixel) is kept from the game.
+  using PressShield = Function<bool(Vec2)>;
+  void SetPressShield(PressShield shield) { shield_ = std::move(shield); }
+  // Whether the current (or just released) press is kept from the game.
+  bool withheld() const { return withheld_; }
+  // What the game reads: this system, or an idle one while a press is withheld.
+  const InputSystem& ForGame() const;
 
   bool pointerHeld() const { return held_; }
   bool pointerPressedThisFrame() const { return pressed_; }
@@ -101,6 +114,8 @@ class InputSystem {
   Device last_ = Device::None;  // what last moved the primary pointer
   bool mouseDown_ = false;
   Vec2 position_{0.0f}, delta_{0.0f};
+  PressShield shield_;
+  bool withheld_ = false;
 };
 
 // Keeps a feeder attached to its input system; ending it (or destroying it) detaches the

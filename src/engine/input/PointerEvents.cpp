@@ -61,7 +61,9 @@ PointerEvents& PointerEvents::Of(Engine& engine) {
   return engine.services().Get<PointerEvents>();
 }
 
-void PointerEvents::Dispatch(const InputSystem& in, Scene& scene) {
+void PointerEvents::Dispatch(const InputSystem& input, Scene& scene) {
+  // A press kept from the game reaches no collider: the pointer reads as idle.
+  const InputSystem& in = input.ForGame();
   const bool present = in.pointerHovers() || in.pointerHeld() || in.pointerReleasedThisFrame();
   hit_ = present ? HitUnderPointer(in.pointerPosition(), scene) : PointerHit{};
   if (!present) hit_.screenPosition = in.pointerPosition();

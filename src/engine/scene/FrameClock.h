@@ -15,6 +15,7 @@ struct FrameClock {
   double fixedTime = 0;         // game time of the last fixed step
   double fixedAccumulator = 0;  // game time not yet covered by fixed steps
   bool inFixedStep = false;
+  uint8_t heldBy = 0;  // the holders keeping game time still (Time::Hold), one bit each
   uint64_t frameCount = 0;
 };
 

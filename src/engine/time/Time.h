@@ -10,6 +10,10 @@
 
 namespace tf {
 
+// Who keeps game time standing still: an outside SDK's screens covering the game, or the game's
+// own settings panel. Each is one bit, so one letting go never restarts time another holds.
+enum class TimeHolder : uint8_t { Cover = 1u << 0, Settings = 1u << 1 };
+
 class Time {
  public:
   // Game-time step of this frame; inside a fixed step, the fixed step.
@@ -31,6 +35,24 @@ class Time {
   // Negative scales are treated as 0.
   static void SetTimeScale(float scale) {
     if (FrameClock* c = Clock()) c->timeScale = scale < 0 ? 0 : scale;
+  }
+  // Game time stands still (scale 0) while any holder holds it and runs at scale 1 again once
+  // the last one lets go.
+  static void Hold(TimeHolder holder, bool held) {
+    FrameClock* c = Clock();
+    if (!c) return;
+    const auto bit = static_cast<uint8_t>(holder);
+    const uint8_t before = c->heldBy;
+    c->heldBy = static_cast<uint8_t>(held ? before | bit : before & ~bit);
+    if (c->heldBy != 0) {
+      c->timeScale = 0;
+    } else if (before != 0) {
+      c->timeScale = 1;
+    }
+  }
+  static bool IsHeld(TimeHolder holder) {
+    const FrameClock* c = Clock();
+    return c && (c->heldBy & static_cast<uint8_t>(holder)) != 0;
   }
   static uint64_t frameCount() { return Clock() ? Clock()->frameCount : 0; }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GameInputShield.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -130,6 +131,15 @@ SceneObject* EventSystem::Raycast(Vec2 screen) {
     return false;
   });
   return top;
+}
+
+bool EventSystem::ShieldsGameAt(Vec2 screen) {
+  SceneObject* top = Raycast(screen);
+  for (Transform* t = top ? &top->transform() : nullptr; t; t = t->parent()) {
+    const GameInputShield* shield = t->object().GetComponent<GameInputShield>();
+    if (shield && shield->enabled()) return true;
+  }
+  return false;
 }
 
 // --- Pointer event delivery ---
@@ -256,7 +266,8 @@ EventSystem& AttachUi(Engine& engine) {
   if (slot.system) return *slot.system;  // one per scene: its hooks are in already
   slot.system = std::make_shared<EventSystem>(engine.scene());
   std::shared_ptr<EventSystem> system = slot.system;
-  const InputSystem& input = InputSystem::Of(engine);
+  InputSystem& input = InputSystem::Of(engine);
+  input.SetPressShield([system](Vec2 screen) { return system->ShieldsGameAt(screen); });
   engine.AddPhaseHook(FramePhase::Pointer, [system, &input] { system->ProcessPointer(input); });
   engine.AddPhaseHook(FramePhase::LateUpdate, [system] { system->RunLayout(); });
   return *system;

@@ -51,6 +51,9 @@ class EventSystem {
   std::vector<UiHit> RaycastAll(Vec2 screen);
   // The object of the topmost one, or null.
   SceneObject* Raycast(Vec2 screen);
+  // Whether the topmost graphic at the point belongs to a GameInputShield (on its object or an
+  // ancestor): a press there is kept from the game.
+  bool ShieldsGameAt(Vec2 screen);
 
   // Whether a graphic caught the pointer at this frame's pointer position.
   bool pointerOverUi() const { return overUi_; }
@@ -84,7 +87,8 @@ class EventSystem {
 };
 
 // Makes the event system of the engine's scene and hooks it into the Pointer and LateUpdate
-// phases. It lives as long as the engine. A scene has one: attaching again returns it.
+// phases, and gives the engine's input system its press shield (ShieldsGameAt). It lives as long as
+// the engine. A scene has one: attaching again returns it.
 EventSystem& AttachUi(Engine& engine);
 
 // Whether a UI graphic of the scene is under the pointer this frame (false without an event

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GameInputShield.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,7 @@ void RegisterUiToolkitComponents(ComponentRegistry& registry) {
   registry.Register<WorldText>("WorldText");
   registry.Register<Button>("Button");
   registry.Register<GridLayout>("GridLayout");
+  registry.Register<GameInputShield>("GameInputShield");
 }
 
 }  // namespace tf

@@ -25,9 +25,13 @@
 #include "app/game/SaveGame.h"
 #include "core/Base64.h"
 #include "core/Log.h"
+<<<<<<< HEAD
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraState.h"
 #include "engine/cameras/VirtualCamera.h"
+=======
+#include "engine/audio/Haptics.h"
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
 #include "engine/data/AssetStore.h"
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/platform/Png.h"
@@ -113,7 +117,11 @@ std::map<std::string, std::map<std::string, SaveRecord::Image>> TwoToysPaint() {
 }
 
 TEST(SaveRecord, ReadsBackWhatWasWritten) {
+<<<<<<< HEAD
   const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, TwoToysPaint()};
+=======
+  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, {true, false, true}};
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   SaveRecord read;
   std::string reason;
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(record), GameFacts(), read, reason)) << reason;
@@ -125,7 +133,11 @@ TEST(SaveRecord, ReadsBackWhatWasWritten) {
       << reason;
   EXPECT_EQ(read, (SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
   // Every level played is a save too: the no-levels pane comes back.
+<<<<<<< HEAD
   const SaveRecord done{6, 2147483647, 0, {}, {}};
+=======
+  const SaveRecord done{6, 2147483647, 0, {}, {false, false, false}};
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(done), GameFacts(), read, reason)) << reason;
   EXPECT_EQ(read, done);
 }
@@ -202,6 +214,7 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
        "nested deeper than 8 levels"},
       {"a toy twice", good + R"("shelves": ["Duck", "Duck"]})",
        "shelves/1 \"Duck\" is on its shelf twice"},
+<<<<<<< HEAD
       {"paint that is a list", robot + "[]}", "\"paint\" is an array, not an object"},
       {"paint for a toy not on the shelves", robot + R"({"Duck": {"Body": )" + head + "}}}",
        "paint/Duck: no toy \"Duck\" is on the shelves"},
@@ -225,6 +238,17 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
        "paint/Robot/Head is 800000 characters, more than the 701100 of a 256x256 image"},
       {"paint cut short", robotPaint("Head", '"' + EncodeBase64(png.substr(0, 120)) + '"'),
        "paint/Robot/Head: cannot decode image (outofdata)"},
+=======
+      {"settings that are no object", good + R"("shelves": [], "settings": [true]})",
+       "\"settings\" is an array, not an object"},
+      {"a setting that is no switch", good + R"("shelves": [], "settings": {"music": 0}})",
+       "settings/music is a number, not true or false"},
+      {"a setting as text", good + R"("shelves": [], "settings": {"sound": "off"}})",
+       "settings/sound is a string, not true or false"},
+      {"a setting the game has not",
+       good + R"("shelves": [], "settings": {"sound": true, "volume": true}})",
+       "settings/volume is no setting (sound, music or haptics)"},
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,8 +405,12 @@ class KeptProgressTest : public ::testing::Test {
 
 TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
   const std::filesystem::path save = dir_ / "save.json";
+<<<<<<< HEAD
   const SaveRecord start{2, 1234, 4, {"Robot", "Duck"}, TwoToysPaint()};
   WriteText(save, SaveRecordText(start));
+=======
+  WriteText(save, SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   SaveRecord mid;
   std::vector<uint8_t> shelvesBefore;
   {
@@ -402,11 +430,15 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
     EXPECT_GE(shop->totalMoney, 1234);
     EXPECT_EQ(shop->totalIncome, 4);
     // No level ended: the save is as it was.
+<<<<<<< HEAD
     EXPECT_EQ(ReadText(save), SaveRecordText(start));
     shelvesBefore = ShelfView(runner);
     // The painted halves show: the Robot's green, the Duck's magenta.
     EXPECT_GT(CountShowing(shelvesBefore, 1), 40) << "green pixels of the Robot's body";
     EXPECT_GT(CountShowing(shelvesBefore, 0), 40) << "magenta pixels of the Duck's body";
+=======
+    EXPECT_EQ(ReadText(save), SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
     // Saved now (as the window's close does) and read back by the next run.
     ASSERT_TRUE(runner.WriteSave());
     const auto captured = CaptureProgress(scene);
@@ -437,6 +469,7 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
   }
 }
 
+<<<<<<< HEAD
 TEST_F(KeptProgressTest, TheSavesFactsAreTheGamesToysAndTheirParts) {
   GameRunner runner(Headless({}));
   ASSERT_TRUE(runner.Start());
@@ -447,6 +480,44 @@ TEST_F(KeptProgressTest, TheSavesFactsAreTheGamesToysAndTheirParts) {
   EXPECT_EQ(facts.parts, want.parts);
   EXPECT_EQ(facts.paintWidth, want.paintWidth);
   EXPECT_EQ(facts.paintHeight, want.paintHeight);
+=======
+TEST_F(KeptProgressTest, TheSettingsPanelsSwitchesAreKeptAndASaveWithoutThemHasEveryOneOn) {
+  const std::filesystem::path save = dir_ / "save.json";
+  struct Case {
+    const char* what;
+    const char* settings;  // the save's "settings" member, if any
+    SaveRecord::Settings want;
+  };
+  const Case cases[] = {
+      {"a save from before the settings", "", {true, true, true}},
+      {"music and haptics off",
+       R"(, "settings": {"sound": true, "music": false, "haptics": false})",
+       {true, false, false}},
+      {"only sound named", R"(, "settings": {"sound": false})", {false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGameStatics();
+    WriteText(save, std::string(R"({"version": 1, "level": 1, "money": 5, "income": 0, )") +
+                        R"("shelves": ["Robot"])" + c.settings + "}");
+    GameRunner runner(Headless(save));
+    ASSERT_TRUE(runner.Start());
+    ASSERT_TRUE(runner.RunFrame());
+    EXPECT_EQ(runner.audio().soundOn(), c.want.sound);
+    EXPECT_EQ(runner.audio().musicOn(), c.want.music);
+    EXPECT_EQ(runner.haptics().on(), c.want.haptics);
+    EXPECT_FALSE(runner.audio().muted()) << "the settings are not the mute key";
+    // Switched again and saved: the next run reads what the panel shows now.
+    runner.audio().SetSoundOn(!c.want.sound);
+    runner.haptics().SetOn(!c.want.haptics);
+    ASSERT_TRUE(runner.WriteSave());
+    SaveRecord read;
+    std::string reason;
+    ASSERT_TRUE(ParseSaveRecord(ReadText(save), GameFacts(), read, reason)) << reason;
+    EXPECT_EQ(read.settings, (SaveRecord::Settings{!c.want.sound, c.want.music, !c.want.haptics}));
+    EXPECT_EQ(read.level, 1);
+  }
+>>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
 }
 
 TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
