@@ -7,7 +7,7 @@
 #include "engine/scene/ServiceStore.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #endif
 
 namespace tf {
