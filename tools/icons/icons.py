@@ -50,6 +50,26 @@ def finger(px, py):
     return shape, creases
 
 
+def gear(px, py):
+    """A gear of eight teeth round a hole, for the settings button: a ring out to the root
+    circle and teeth out to the tip circle whose sides lean in a little towards the tip."""
+    x, y = px - SIZE / 2, py - SIZE / 2
+    r = math.hypot(x, y)
+    teeth, root, tip, hole = 8, 20.5, 28.5, 8.0
+    pitch = 2 * math.pi / teeth
+    a = abs((math.atan2(y, x) + pitch / 2) % pitch - pitch / 2)  # from the nearest tooth's middle
+    t = max(0.0, min(1.0, (r - root) / (tip - root)))
+    half = pitch * (0.29 - 0.09 * t)  # the tooth's half-angle at this radius
+    tooth = max(r - tip, (a - half) * r)  # across the tooth, as an arc length
+    shape = max(min(r - root, tooth), hole - r)
+    return shape, 1e9  # no creases
+
+
+def disc(px, py):
+    """A round backdrop for a button, tinted by the interface."""
+    return math.hypot(px - SIZE / 2, py - SIZE / 2) - 31.0, 1e9
+
+
 def render(shape):
     rows = []
     for y in range(SIZE):
@@ -86,7 +106,7 @@ def png(pixels):
             chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
 
-ICONS = {"icon_finger.png": finger}
+ICONS = {"icon_finger.png": finger, "icon_gear.png": gear, "button_round.png": disc}
 
 
 def main():
