@@ -33,11 +33,11 @@ int NullHapticsDevice::count(std::string_view event) const {
 #ifdef __EMSCRIPTEN__
 namespace {
 // Browsers without the Vibration API (desktop Safari, Firefox) leave navigator.vibrate out; one
-// that refuses (no user gesture yet) returns false, which is fine for a buzz.
+// that refuses (no user gesture yet) returns false, which is fine for a buzz. The body is
+// written without === and !==, which the preprocessor would split.
 EM_JS(void, tf_vibrate, (int milliseconds), {
   try {
-    if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function')
-      navigator.vibrate(milliseconds);
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
   } catch (e) {
   }
 });
