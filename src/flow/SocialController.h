@@ -13,7 +13,8 @@ class SocialController : public std::enable_shared_from_this<SocialController> {
   void Initialize();
   // The SDK has finished initialising (or failed to).
   void InitCallback();
-  // Game time runs (scale 1) while the game is shown and stands still (scale 0) while not.
+  // Game time stands still (scale 0) while the SDK covers the game and runs again once it is
+  // shown, unless another holder (the settings panel) still holds it (Time::Hold).
   void OnHideGame(bool isGameShown);
 };
 

@@ -27,9 +27,8 @@ void EndTouch(Touch& t, Vec2 at, PointerEvent::Kind kind) {
   t.position = at;
   t.phase = kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
 }
-}  // namespace
 
-namespace {
+// What the game reads while no engine is current, or while a press is withheld from it.
 const InputSystem& Idle() {
   static const InputSystem idle{};
   return idle;

@@ -2,10 +2,12 @@
 // a player's finger or mouse would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/cameras/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GameInputShield.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -322,6 +325,52 @@ TEST_F(UiPointerTest, WorldSpaceCanvasesAreHitThroughTheMainCamera) {
 
   Box("Overlay", {640, 360}, {10, 10});
   EXPECT_EQ(Names({640, 360}), (V{"Overlay", "World"})) << "overlay canvases are on top";
+}
+
+// A press that begins on a shield (or a child of one) clicks the interface but the game reads
+// no pointer from its press to its release; any other press the game reads as before.
+TEST_F(UiPointerTest, APressBegunOnAGameInputShieldIsKeptFromTheGame) {
+  Image* panel = Box("Panel", {640, 360}, {400, 300});
+  panel->object().AddComponent<GameInputShield>();
+  MakeButton("Inside", {640, 360}, {100, 60})->transform().SetParent(&panel->transform(), true);
+  MakeButton("Outside", {100, 100}, {100, 60});
+  engine.Step();
+  struct Case {
+    const char* name;
+    Vec2 at;
+    bool gameSees;
+  };
+  const Case cases[] = {
+      {"a button inside the shield", {640, 360}, false},
+      {"the shield itself", {500, 250}, false},
+      {"a button elsewhere", {100, 100}, true},
+      {"no interface at all", {1000, 650}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Feed(K::Move, c.at);
+    Feed(K::Down, c.at);
+    engine.Step();
+    EXPECT_EQ(InputSystem::Of(engine).withheld(), !c.gameSees);
+    EXPECT_EQ(Input::GetMouseButtonDown(0), c.gameSees);
+    EXPECT_EQ(Input::touchCount(), c.gameSees ? 1 : 0);
+    EXPECT_TRUE(InputSystem::Of(engine).pointerHeld()) << "the interface still reads the press";
+    engine.Step();
+    EXPECT_EQ(Input::GetMouseButton(0), c.gameSees);
+    Feed(K::Up, c.at);
+    engine.Step();
+    EXPECT_EQ(Input::GetMouseButtonUp(0), c.gameSees);
+    engine.Step();
+    EXPECT_FALSE(InputSystem::Of(engine).withheld()) << "the next press starts afresh";
+  }
+  // The button inside the shield clicked all the same.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Inside.onClick"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Outside.onClick"), 1);
+  // Switched off, a shield keeps nothing.
+  panel->object().GetComponent<GameInputShield>()->SetEnabled(false);
+  Feed(K::Down, {640, 360});
+  engine.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
 }  // namespace
