@@ -76,7 +76,9 @@ const SixToys& Game() {
     SixToys g;
     g.facts.levelCount = 6;
     g.facts.paintWidth = g.facts.paintHeight = kSide;
-    g.record = SaveRecord{6, 123456, 30, {}, {}};
+    g.record.level = 6;
+    g.record.money = 123456;
+    g.record.income = 30;
     const std::pair<const char*, int> toys[] = {{"Robot", 8}, {"Duck", 8},   {"Rocket", 7},
                                                 {"Car", 10},  {"Train", 12}, {"Boat", 7}};
     uint32_t seed = 1;

@@ -25,13 +25,10 @@
 #include "app/game/SaveGame.h"
 #include "core/Base64.h"
 #include "core/Log.h"
-<<<<<<< HEAD
+#include "engine/audio/Haptics.h"
 #include "engine/cameras/Camera.h"
 #include "engine/cameras/CameraState.h"
 #include "engine/cameras/VirtualCamera.h"
-=======
-#include "engine/audio/Haptics.h"
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
 #include "engine/data/AssetStore.h"
 #include "engine/gl/GlRenderDevice.h"
 #include "engine/platform/Png.h"
@@ -117,11 +114,7 @@ std::map<std::string, std::map<std::string, SaveRecord::Image>> TwoToysPaint() {
 }
 
 TEST(SaveRecord, ReadsBackWhatWasWritten) {
-<<<<<<< HEAD
-  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, TwoToysPaint()};
-=======
-  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, {true, false, true}};
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
+  const SaveRecord record{2, 1234, 7, {"Duck", "Robot"}, TwoToysPaint(), {true, false, true}};
   SaveRecord read;
   std::string reason;
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(record), GameFacts(), read, reason)) << reason;
@@ -131,13 +124,9 @@ TEST(SaveRecord, ReadsBackWhatWasWritten) {
       R"({"version": 1, "level": 2, "money": 1234, "income": 4, "shelves": ["Robot", "Duck"]})",
       GameFacts(), read, reason))
       << reason;
-  EXPECT_EQ(read, (SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
+  EXPECT_EQ(read, (SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}, {}}));
   // Every level played is a save too: the no-levels pane comes back.
-<<<<<<< HEAD
-  const SaveRecord done{6, 2147483647, 0, {}, {}};
-=======
-  const SaveRecord done{6, 2147483647, 0, {}, {false, false, false}};
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
+  const SaveRecord done{6, 2147483647, 0, {}, {}, {false, false, false}};
   ASSERT_TRUE(ParseSaveRecord(SaveRecordText(done), GameFacts(), read, reason)) << reason;
   EXPECT_EQ(read, done);
 }
@@ -214,7 +203,6 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
        "nested deeper than 8 levels"},
       {"a toy twice", good + R"("shelves": ["Duck", "Duck"]})",
        "shelves/1 \"Duck\" is on its shelf twice"},
-<<<<<<< HEAD
       {"paint that is a list", robot + "[]}", "\"paint\" is an array, not an object"},
       {"paint for a toy not on the shelves", robot + R"({"Duck": {"Body": )" + head + "}}}",
        "paint/Duck: no toy \"Duck\" is on the shelves"},
@@ -238,7 +226,6 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
        "paint/Robot/Head is 800000 characters, more than the 701100 of a 256x256 image"},
       {"paint cut short", robotPaint("Head", '"' + EncodeBase64(png.substr(0, 120)) + '"'),
        "paint/Robot/Head: cannot decode image (outofdata)"},
-=======
       {"settings that are no object", good + R"("shelves": [], "settings": [true]})",
        "\"settings\" is an array, not an object"},
       {"a setting that is no switch", good + R"("shelves": [], "settings": {"music": 0}})",
@@ -248,7 +235,6 @@ TEST(SaveRecord, ASaveThatCannotBeUsedIsMovedAsideWithOneWarning) {
       {"a setting the game has not",
        good + R"("shelves": [], "settings": {"sound": true, "volume": true}})",
        "settings/volume is no setting (sound, music or haptics)"},
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +266,7 @@ TEST(SaveRecord, AWriteKilledPartWayLeavesTheOldSaveOrTheNew) {
   // Large records, so that a kill often lands inside a write.
   SaveGameFacts facts;
   facts.levelCount = 6;
-  SaveRecord a{1, 100, 2, {}, {}}, b{3, 900, 5, {}, {}};
+  SaveRecord a{1, 100, 2, {}, {}, {}}, b{3, 900, 5, {}, {}, {}};
   for (int i = 0; i < 20000; ++i) {
     const std::string name = "Toy" + std::to_string(i);
     facts.toys.insert(name);
@@ -405,12 +391,8 @@ class KeptProgressTest : public ::testing::Test {
 
 TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
   const std::filesystem::path save = dir_ / "save.json";
-<<<<<<< HEAD
-  const SaveRecord start{2, 1234, 4, {"Robot", "Duck"}, TwoToysPaint()};
+  const SaveRecord start{2, 1234, 4, {"Robot", "Duck"}, TwoToysPaint(), {}};
   WriteText(save, SaveRecordText(start));
-=======
-  WriteText(save, SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
   SaveRecord mid;
   std::vector<uint8_t> shelvesBefore;
   {
@@ -430,15 +412,11 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
     EXPECT_GE(shop->totalMoney, 1234);
     EXPECT_EQ(shop->totalIncome, 4);
     // No level ended: the save is as it was.
-<<<<<<< HEAD
     EXPECT_EQ(ReadText(save), SaveRecordText(start));
     shelvesBefore = ShelfView(runner);
     // The painted halves show: the Robot's green, the Duck's magenta.
     EXPECT_GT(CountShowing(shelvesBefore, 1), 40) << "green pixels of the Robot's body";
     EXPECT_GT(CountShowing(shelvesBefore, 0), 40) << "magenta pixels of the Duck's body";
-=======
-    EXPECT_EQ(ReadText(save), SaveRecordText(SaveRecord{2, 1234, 4, {"Robot", "Duck"}, {}}));
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
     // Saved now (as the window's close does) and read back by the next run.
     ASSERT_TRUE(runner.WriteSave());
     const auto captured = CaptureProgress(scene);
@@ -469,7 +447,6 @@ TEST_F(KeptProgressTest, AGameInTheMiddleOfLevelThreeComesBackAsItWasSaved) {
   }
 }
 
-<<<<<<< HEAD
 TEST_F(KeptProgressTest, TheSavesFactsAreTheGamesToysAndTheirParts) {
   GameRunner runner(Headless({}));
   ASSERT_TRUE(runner.Start());
@@ -480,7 +457,8 @@ TEST_F(KeptProgressTest, TheSavesFactsAreTheGamesToysAndTheirParts) {
   EXPECT_EQ(facts.parts, want.parts);
   EXPECT_EQ(facts.paintWidth, want.paintWidth);
   EXPECT_EQ(facts.paintHeight, want.paintHeight);
-=======
+}
+
 TEST_F(KeptProgressTest, TheSettingsPanelsSwitchesAreKeptAndASaveWithoutThemHasEveryOneOn) {
   const std::filesystem::path save = dir_ / "save.json";
   struct Case {
@@ -517,12 +495,11 @@ TEST_F(KeptProgressTest, TheSettingsPanelsSwitchesAreKeptAndASaveWithoutThemHasE
     EXPECT_EQ(read.settings, (SaveRecord::Settings{!c.want.sound, c.want.music, !c.want.haptics}));
     EXPECT_EQ(read.level, 1);
   }
->>>>>>> 58ea5bc (A gear button opens a settings panel with Sound, Music and Haptics toggles; game time stands still while it is open and its presses stay off the game; the switches are kept in the save; cues can buzz through a new haptics service)
 }
 
 TEST_F(KeptProgressTest, FreshStartsOverAndTheSceneSwitchKeepsNoProgress) {
   const std::filesystem::path save = dir_ / "save.json";
-  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}, {}});
+  const std::string kept = SaveRecordText(SaveRecord{3, 500, 2, {"Robot"}, {}, {}});
   {
     WriteText(save, kept);
     GameOptions options = Headless(save);
