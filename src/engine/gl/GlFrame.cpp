@@ -325,7 +325,9 @@ void GlRenderDevice::DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCo
         reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
     ++stats_.drawCalls;
     ++stats_.effectLayerDraws;
-    layer.key.swap(effectKey_);
+    // Copied, not swapped: a swap would hand the next frame's key an empty list the first
+    // time the layer is drawn again, and that frame would grow it.
+    layer.key.assign(effectKey_.begin(), effectKey_.end());
     layer.drawn = true;
   } else {
     ++stats_.effectLayerReuses;

@@ -63,6 +63,10 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
     return;
   }
   gl_.GenVertexArrays(1, &emptyVao_);
+  // The effect layer's keys have room for a few quads' commands from the start, so the frame
+  // a panel first draws through the layer does not grow them.
+  effectKey_.reserve(kEffectKeyRoom);
+  effectLayer_.key.reserve(kEffectKeyRoom);
   GLint maxSamples = 1;
   gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   maxSamples_ = std::max(1, static_cast<int>(maxSamples));

@@ -364,6 +364,9 @@ class GlRenderDevice final : public RenderDevice {
   std::shared_ptr<Shader> present_, fxaa_;
   EffectLayer effectLayer_;
   std::vector<float> effectKey_;  // reused
+  // Room in an effect layer key: a command of eight quads (48 indices, 8 floats each) with a
+  // dozen material values.
+  static constexpr size_t kEffectKeyRoom = 512;
 
   std::unordered_map<DeviceTextureId, Tex> textures_;
   DeviceTextureId nextTextureId_ = 1;

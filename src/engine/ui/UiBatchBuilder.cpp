@@ -127,14 +127,19 @@ void UiBatchBuilder::Build(Scene& scene, UiBatch& out) {
     // Room in the batch for every quad the lists can draw (each image, and each label's
     // glyphs up to the room its cache entry has), so a frame drawing more of them than any
     // before (a count gaining a digit) fills storage the batch already has.
-    size_t quads = 0;
-    for (const UiFrame::GraphicEntry& e : frame_->graphics())
-      quads += e.kind == GraphicKind::Text ? texts_[e.graphic].quads.capacity() : 1;
+    // Each label and text emits at most one run of glyphs whose coordinates may need fixing.
+    size_t quads = 0, texts = frame_->labels().size();
+    for (const UiFrame::GraphicEntry& e : frame_->graphics()) {
+      const bool text = e.kind == GraphicKind::Text;
+      quads += text ? texts_[e.graphic].quads.capacity() : 1;
+      texts += text ? 1 : 0;
+    }
     for (const UiFrame::LabelEntry& l : frame_->labels())
       quads += texts_[l.label].quads.capacity();
     out.vertices.reserve(quads * 4);
     out.indices.reserve(quads * 6);
     out.commands.reserve(quads);
+    atlasSpans_.reserve(texts);
   }
   camera_ = Camera::main();
   atlasSpans_.clear();
