@@ -15,6 +15,8 @@ namespace {
 constexpr float kFitSlack = 1e-4f;
 // Font sizes closer than this count as the same when fitting.
 constexpr float kFitPrecision = 0.1f;
+// Characters of a label the layout's own lists have room for from the start.
+constexpr size_t kGlyphRoom = 512;
 
 struct Metrics {
   float ascent, descent, lineAdvance;
@@ -31,7 +33,7 @@ Metrics LineMetrics(const Font& font, const TextLayoutSettings& s) {
 const BrokenText& Break(const Font& font, std::string_view text, const TextLayoutSettings& s) {
   thread_local BrokenText broken = [] {
     BrokenText b;  // room for any of the game's labels from the start
-    b.chars.reserve(512);
+    b.chars.reserve(kGlyphRoom);
     b.lines.reserve(32);
     return b;
   }();
@@ -107,8 +109,14 @@ void LayoutTextInto(const Font& font, GlyphAtlas& atlas, std::string_view text,
   const float slack = kFitSlack * std::max(1.0f, rect.y);
   const float k = settings.fontSize / kSdfBasePixelSize;
 
-  // Glyphs are placed first and given UVs afterwards: adding a glyph may grow the atlas.
-  thread_local std::vector<const AtlasGlyph*> pending;
+  // Glyphs are placed first and given UVs afterwards: adding a glyph may grow the atlas. The
+  // list has room for as many glyphs as the line breaker has characters from the start, so a
+  // label longer than any before (a count gaining a digit) does not grow it.
+  thread_local std::vector<const AtlasGlyph*> pending = [] {
+    std::vector<const AtlasGlyph*> p;
+    p.reserve(kGlyphRoom);
+    return p;
+  }();
   pending.clear();
   for (size_t li = 0; li < broken.lines.size(); ++li) {
     const TextLine& line = broken.lines[li];
