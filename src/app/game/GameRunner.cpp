@@ -33,6 +33,7 @@
 #include "engine/sdk/Sdk.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBatchBuilder.h"
 #include "flow/GameManager.h"
@@ -298,6 +299,9 @@ void GameRunner::PrepareForPlay() {
       device_->UploadMesh(*filter->mesh);
     for (const ParticleSystem* system : o->GetComponents<ParticleSystem>())
       if (system->material) device_->PrepareParticles(*system->material, system->maxParticles);
+    // So do interface graphics with their own material (the painting colour's indicator).
+    for (const Graphic* graphic : o->GetComponents<Graphic>())
+      if (graphic->material) device_->PrepareUi(graphic->material);
   }
   // So does every image the load read: a sprite shown for the first time in play (a palette
   // cell's look, picked when the painting stage starts) would get its storage mid-frame.

@@ -166,6 +166,10 @@ class GlRenderDevice final : public RenderDevice {
   // state for it is built now rather than on the system's first draw in play, and makes room
   // for maxParticles in the particle streaming lists.
   void PrepareParticles(const Material& material, int maxParticles);
+  // Draws an interface quad of no size with the material onto the screen, as a graphic with
+  // its own material and no picture draws, so the driver's state for it is built now rather
+  // than in the frame the graphic first shows.
+  void PrepareUi(const std::shared_ptr<Material>& material);
 
   // --- Figures ---
   // The frame in progress, and the last one finished.

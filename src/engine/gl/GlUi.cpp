@@ -95,4 +95,22 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
   }
 }
 
+void GlRenderDevice::PrepareUi(const std::shared_ptr<Material>& material) {
+  if (!ok_ || !material) return;
+  UiBatch batch;
+  batch.vertices.resize(4);
+  batch.indices = {0, 2, 1, 0, 3, 2};
+  UiDrawCommand& cmd = batch.commands.emplace_back();
+  cmd.material = material;
+  cmd.indexCount = 6;
+  // The interface draws onto the screen over the presented scene; the scene is not presented
+  // for this.
+  const bool presented = scenePresented_;
+  scenePresented_ = true;
+  SetRenderTarget(nullptr);
+  DrawUi(batch);
+  scenePresented_ = presented;
+  SetRenderTarget(nullptr);
+}
+
 }  // namespace tf

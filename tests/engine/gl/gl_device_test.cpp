@@ -775,6 +775,30 @@ TEST_F(GlDevice, PreparingAParticleMaterialBeforePlayLeavesTheScreenAsItWas) {
   }
 }
 
+// An interface material drawn before play (a quad of no size) leaves the screen as it was,
+// the scene included: the device does not present the scene for it.
+TEST_F(GlDevice, PreparingAnInterfaceMaterialBeforePlayLeavesTheScreenAsItWas) {
+  AddMainCamera();
+  AddCube({1, 0, 0, 1});
+  engine_->Step();
+  std::vector<Pixel> before;
+  for (int x : {0, kWidth / 2, kWidth - 1})
+    before.push_back(ReadScreen(x, kHeight / 2));
+  const int presents = device_->lastFrameStats().scenePresents;
+  auto material = Material::Create(Shader::Load("shaders/paint_indicator.json"));
+  ASSERT_TRUE(material);
+  device_->PrepareUi(material);
+  EXPECT_EQ(device_->frameStats().scenePresents, 0);
+  size_t i = 0;
+  for (int x : {0, kWidth / 2, kWidth - 1}) {
+    const Pixel after = ReadScreen(x, kHeight / 2);
+    EXPECT_TRUE(Near(after, before[i++], 0)) << x << ": " << Str(after);
+  }
+  engine_->Step();
+  EXPECT_EQ(device_->lastFrameStats().scenePresents, presents) << "the next frame presents";
+  EXPECT_TRUE(Near(ReadScreen(kWidth / 2, kHeight / 2), before[1], 0));
+}
+
 // --- Screenshots ---
 
 TEST_F(GlDevice, ScreenshotOfTheScreenIsWrittenAndIsNotBlank) {
