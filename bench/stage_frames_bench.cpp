@@ -17,14 +17,17 @@
 // shop (the toy on its shelf), so the growth per level shows: rss_mb_start, rss_mb_level1..N and
 // rss_growth_mb_max, the largest growth from one level to the next. <stage>_cpu_median_ms is the
 // median CPU time of its frames over every thread of the process (the rasteriser's workers do
-// the drawing).
+// the drawing). <stage>_shadow_kept and <stage>_layer_folded are the shares of its frames that
+// kept the last shadow map instead of drawing one, and that blended the interface's effect layer
+// in with the scene's present (GlFrameStats).
 // Beside the resident size, at the same points: heap_mb_* (all malloc holds, the GL driver's
 // storage included: llvmpipe keeps its textures and buffers in this process's heap) and new_mb_*
 // (what operator new holds: our objects and the C++ libraries'), so a growth can be told to be
 // ours or the driver's.
 //
 // TF_TRACE_ALLOCATIONS=1 in the environment prints the call stack of every allocation in a
-// steady frame to stderr.
+// steady frame to stderr. TF_STAGE_FRAMES_LEVELS=N plays only the first N levels (the run ends
+// as the N-th level's shop gives way to the next level): a shorter run for comparing builds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +42,7 @@
 #include "ProcessCpu.h"
 #include "app/game/GameRunner.h"
 #include "core/Log.h"
+#include "engine/gl/GlRenderDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlatformWindow.h"
@@ -85,6 +89,8 @@ struct StageFrames {
   int steadyFrames = 0;
   int allocatingFrames = 0;  // steady frames that allocated
   int eventFrames = 0;       // settled frames left out as events
+  int shadowKept = 0;        // frames that kept the last shadow map
+  int layerFolded = 0;       // frames that blended the effect layer in with the present
 };
 
 double Quantile(std::vector<double> v, double q) {
@@ -147,6 +153,8 @@ void BM_StageFrames(benchmark::State& state) {
       memory.push_back(MemoryNow());
       const bool trace = std::getenv("TF_TRACE_ALLOCATIONS") != nullptr;
       bench::TraceAllocations(trace);
+      const char* levelsSetting = std::getenv("TF_STAGE_FRAMES_LEVELS");
+      const int levels = levelsSetting ? std::atoi(levelsSetting) : 0;
       std::string stage;
       int inStage = 0, afterLast = 0;
       for (int frame = 0; frame < kMaxFrames && afterLast < kFramesAfterLastLevel; ++frame) {
@@ -172,11 +180,20 @@ void BM_StageFrames(benchmark::State& state) {
         const GameManager* f = flow.get();
         if (!f) break;
         const std::string now = StageOf(*f);
+        if (levels > 0 && stage == "shop" && now != stage &&
+            static_cast<int>(memory.size()) - 1 >= levels) {
+          finished = true;
+          break;
+        }
         inStage = now == stage ? inStage + 1 : 0;
         stage = now;
         StageFrames& s = stages[stage];
         s.ms.push_back(ms);
         s.cpuMs.push_back(cpuMs);
+        if (const GlRenderDevice* device = runner.device()) {
+          s.shadowKept += device->lastFrameStats().shadowMapKeeps > 0;
+          s.layerFolded += device->lastFrameStats().effectLayerFolds > 0;
+        }
         const bool sceneChanged = scene.objectCount() != objectsBefore ||
                                   scene.hierarchyVersion() != hierarchyBefore ||
                                   scene.lifecycleVersion() != lifecycleBefore ||
@@ -215,6 +232,9 @@ void BM_StageFrames(benchmark::State& state) {
               : 0.0;
       state.counters[name + "_allocating_frames"] = s.allocatingFrames;
       state.counters[name + "_event_frames"] = s.eventFrames;
+      const double frames = static_cast<double>(s.ms.size());
+      state.counters[name + "_shadow_kept"] = s.shadowKept / frames;
+      state.counters[name + "_layer_folded"] = s.layerFolded / frames;
       if (s.allocatingFrames > 0) allocating += (allocating.empty() ? "" : ", ") + name;
     }
     double growth = 0.0;
@@ -228,14 +248,17 @@ void BM_StageFrames(benchmark::State& state) {
     state.counters["rss_growth_mb_max"] = growth;
     // The table again, readable, and shown even when the run reports an error (which hides the
     // counters).
-    std::printf("%-18s %7s %9s %9s %9s %9s %12s %10s %8s\n", "stage", "frames", "median_ms",
-                "cpu_ms", "p99_ms", "worst_ms", "allocs/frame", "alloc_frms", "events");
+    std::printf("%-18s %7s %9s %9s %9s %9s %12s %10s %8s %7s %7s\n", "stage", "frames", "median_ms",
+                "cpu_ms", "p99_ms", "worst_ms", "allocs/frame", "alloc_frms", "events", "shadow",
+                "folded");
     for (const auto& [name, s] : stages) {
-      std::printf(
-          "%-18s %7zu %9.2f %9.2f %9.2f %9.2f %12.2f %10d %8d\n", name.c_str(), s.ms.size(),
-          state.counters[name + "_median_ms"].value, state.counters[name + "_cpu_median_ms"].value,
-          state.counters[name + "_p99_ms"].value, state.counters[name + "_worst_ms"].value,
-          state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames, s.eventFrames);
+      std::printf("%-18s %7zu %9.2f %9.2f %9.2f %9.2f %12.2f %10d %8d %6.0f%% %6.0f%%\n",
+                  name.c_str(), s.ms.size(), state.counters[name + "_median_ms"].value,
+                  state.counters[name + "_cpu_median_ms"].value,
+                  state.counters[name + "_p99_ms"].value, state.counters[name + "_worst_ms"].value,
+                  state.counters[name + "_allocs_per_frame"].value, s.allocatingFrames,
+                  s.eventFrames, 100.0 * state.counters[name + "_shadow_kept"].value,
+                  100.0 * state.counters[name + "_layer_folded"].value);
     }
     std::printf("memory (MB)   rss  malloc  operator-new   (start, then each level's shop)\n");
     for (size_t i = 0; i < memory.size(); ++i)

@@ -301,6 +301,7 @@ void GlRenderDevice::DrawMesh(const Mesh& mesh, const Material& material,
   if (!ok_ || mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
   GlProgram* program = ProgramOr(material, lit_);
   if (!program) return;
+  if (!target_) FlushPresent();
   const GpuMesh& gpu = EnsureMesh(mesh);
   const GLuint scratch = target_ && material.SamplesTexture(target_) ? CopyTargetForFeedback() : 0;
   UseProgram(*program);
@@ -394,6 +395,7 @@ void GlRenderDevice::DrawParticleQuads(const Particle* particles, size_t n,
                                        const Material& material) {
   GlProgram* program = ProgramOr(material, particles_);
   if (!program) return;
+  if (!target_) FlushPresent();
   static_assert(sizeof(ParticleVertex) == sizeof(UiVertex) &&
                     offsetof(ParticleVertex, uv) == offsetof(UiVertex, uv) &&
                     offsetof(ParticleVertex, color) == offsetof(UiVertex, color),

@@ -149,17 +149,22 @@ void GlRenderDevice::ScreenDrawSize(int& w, int& h) const {
   h = scene ? scene_.height : height_;
 }
 
-GlProgram* GlRenderDevice::PresentProgram(bool fxaa) {
-  const std::shared_ptr<Shader>& shader = fxaa ? fxaa_ : present_;
+GlProgram* GlRenderDevice::PresentProgram(bool fxaa, bool layer) {
+  const std::shared_ptr<Shader>& shader =
+      layer ? (fxaa ? fxaaLayer_ : presentLayer_) : (fxaa ? fxaa_ : present_);
   return shader ? ProgramFor(shader) : nullptr;
 }
 
-void GlRenderDevice::DrawFullscreen(GlProgram& program, GLuint texture, int w, int h, Blend blend) {
+void GlRenderDevice::DrawFullscreen(GlProgram& program, GLuint texture, int w, int h, Blend blend,
+                                    GLuint layer) {
   static const ShaderPropertyId kTexelSize = PropertyToID("_TexelSize");
+  static const ShaderPropertyId kLayerTex = PropertyToID("_LayerTex");
   UseProgram(program);
   for (const GlPropertyUniform& u : program.properties()) {
     if (u.id == shader_ids::MainTex()) {
       BindTexture(u.unit, texture);
+    } else if (u.id == kLayerTex) {
+      BindTexture(u.unit, layer ? layer : whiteTexture_);
     } else if (u.id == kTexelSize) {
       const float texel[4] = {1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h), 0, 0};
       gl_.Uniform4fv(u.location, 1, texel);
@@ -179,7 +184,20 @@ void GlRenderDevice::PresentScene() {
     return;
   }
   scenePresented_ = true;
+  presentDue_ = true;
   ++stats_.scenePresents;
+}
+
+bool GlRenderDevice::PresentDraws() const {
+  const bool sameSize = scene_.width == width_ && scene_.height == height_;
+  return scene_.samples <= 1 || config_.antialiasing == Antialiasing::Fxaa || !sameSize ||
+         directResolve_ == DirectResolve::Refused;
+}
+
+void GlRenderDevice::FlushPresent(GLuint layer) {
+  if (!presentDue_) return;
+  presentDue_ = false;
+  if (!ok_ || !scene_.fbo) return;
   const bool fxaa = config_.antialiasing == Antialiasing::Fxaa;
   const bool sameSize = scene_.width == width_ && scene_.height == height_;
   GLuint picture = scene_.color;
@@ -225,14 +243,15 @@ void GlRenderDevice::PresentScene() {
   SetDepth(state_.depthTest == 1, true);
   gl_.ClearDepth(1.0f);
   gl_.Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  GlProgram* program = PresentProgram(fxaa);
+  GlProgram* program = PresentProgram(fxaa, layer != 0);
   if (!program) return;
   // Nearest texel for texel at the same size; scaled up, bilinear.
   BindTexture(kUploadUnit, picture);
   const GLint filter = sameSize && !fxaa ? GL_NEAREST : GL_LINEAR;
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  DrawFullscreen(*program, picture, scene_.width, scene_.height, Blend::Opaque);
+  DrawFullscreen(*program, picture, scene_.width, scene_.height, Blend::Opaque, layer);
+  if (layer) ++stats_.effectLayerFolds;
 }
 
 // --- The effect layer ---
@@ -284,7 +303,8 @@ void GlRenderDevice::EffectLayerKey(const UiBatch& batch, const UiDrawCommand& c
 }
 
 void GlRenderDevice::DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCommand& cmd,
-                                            const Material& material, float scale, int tw, int th) {
+                                            const Material& material, float scale, int tw, int th,
+                                            bool foldIntoPresent) {
   EffectLayer& layer = effectLayer_;
   const GLuint back = state_.fbo;  // the target's, bound by SetRenderTarget
   const int w = Scaled(tw, scale), h = Scaled(th, scale);
@@ -350,6 +370,19 @@ void GlRenderDevice::DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCo
   const int ex = std::clamp(static_cast<int>(std::ceil(x1)), 0, tw);
   const int ey = std::clamp(static_cast<int>(std::ceil(y1)), 0, th);
   if (ex <= sx || ey <= sy) return;
+  // Over the whole screen and drawn before anything else of the interface, the layer is
+  // blended in by the pass that puts the scene on the screen: the same picture without a
+  // second full-screen pass.
+  if (foldIntoPresent && sx == 0 && sy == 0 && ex == tw && ey == th &&
+      BlendFor(material, true) == Blend::Alpha && PresentProgram(false, true) &&
+      PresentProgram(true, true)) {
+    FlushPresent(layer.texture);
+    MarkTargetDrawn();
+    return;
+  }
+  FlushPresent();
+  BindFramebuffer(back);
+  gl_.Viewport(0, 0, tw, th);
   GlProgram* program = PresentProgram(false);
   if (!program) return;
   gl_.Enable(GL_SCISSOR_TEST);

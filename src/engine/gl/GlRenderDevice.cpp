@@ -55,6 +55,8 @@ GlRenderDevice::GlRenderDevice(Config config, const AssetStore& assets)
   particles_ = Shader::Load(assets, "shaders/particles.json");
   present_ = Shader::Load(assets, "shaders/present.json");
   fxaa_ = Shader::Load(assets, "shaders/fxaa.json");
+  presentLayer_ = Shader::Load(assets, "shaders/present_layer.json");
+  fxaaLayer_ = Shader::Load(assets, "shaders/fxaa_layer.json");
   shadowShader_ = Shader::Load(assets, "shaders/shadow.json");
   if (!lit_ || !ui_ || !text_ || !particles_ || !present_ || !fxaa_ || !shadowShader_ ||
       !ProgramFor(lit_) || !ProgramFor(ui_) || !ProgramFor(text_) || !ProgramFor(particles_) ||
@@ -184,6 +186,7 @@ void GlRenderDevice::ResetState() {
 }
 
 void GlRenderDevice::BeginFrame() {
+  FlushPresent();  // the last frame's, had it not ended
   stats_ = GlFrameStats{};
   ++frameSerial_;
   scenePresented_ = false;
@@ -198,6 +201,7 @@ void GlRenderDevice::BeginFrame() {
 
 void GlRenderDevice::EndFrame() {
   if (!scenePresented_) PresentScene();
+  FlushPresent();
   lastStats_ = stats_;
 }
 
@@ -233,6 +237,7 @@ void GlRenderDevice::SetRenderTarget(RenderTexture* target) {
 
 void GlRenderDevice::Clear(bool clearDepth, bool clearColor, Color color, float depth) {
   if (!ok_ || (!clearDepth && !clearColor)) return;
+  if (!target_) FlushPresent();
   if (target_) {
     if (Tex* tex = Resolve(*target_)) {
       WaitForDrawsInto(*tex);
@@ -318,6 +323,7 @@ bool GlRenderDevice::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>
   if (!ok_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > tw || y + h > th) return false;
   // The screen as it shows: with the scene on it.
   if (!target_ && !scenePresented_) PresentScene();
+  if (!target_) FlushPresent();
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   rgba.resize(count);
   Tex* tex = target_ ? Resolve(*target_) : nullptr;

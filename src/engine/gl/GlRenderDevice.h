@@ -68,9 +68,15 @@ struct GlFrameStats {
   int programBuilds = 0;
   // The scene target put on the screen (0 or 1).
   int scenePresents = 0;
+  // Shadow passes whose map was drawn, and passes that found the newest map holding the
+  // same casters in the same places and kept it.
+  int shadowMapDraws = 0;
+  int shadowMapKeeps = 0;
   // Interface draws drawn again into their effect layer, and blended from a kept layer.
   int effectLayerDraws = 0;
   int effectLayerReuses = 0;
+  // Effect layers blended in by the pass that put the scene on the screen (0 or 1).
+  int effectLayerFolds = 0;
 };
 
 // The GL storage a render texture format maps to on this context.
@@ -326,14 +332,28 @@ class GlRenderDevice final : public RenderDevice {
   // The framebuffer screen draws go into now: the scene target until the scene is presented.
   GLuint ScreenDrawFbo() const;
   void ScreenDrawSize(int& w, int& h) const;
-  // The picture's present program for the chosen anti-aliasing; null when it does not build.
-  GlProgram* PresentProgram(bool fxaa);
-  // Draws texture (w x h texels) over the whole current viewport with program.
-  void DrawFullscreen(GlProgram& program, GLuint texture, int w, int h, Blend blend);
+  // The picture's present program for the chosen anti-aliasing, with the effect layer blended
+  // in or not; null when it does not build.
+  GlProgram* PresentProgram(bool fxaa, bool layer = false);
+  // Draws texture (w x h texels) over the whole current viewport with program; layer, when
+  // given, goes to the program's _LayerTex.
+  void DrawFullscreen(GlProgram& program, GLuint texture, int w, int h, Blend blend,
+                      GLuint layer = 0);
+  // Draws the presented scene onto the screen if it is still due: PresentScene only marks it,
+  // so that the interface's first command, when it is a full-screen effect layer, can be
+  // blended in by the same pass (layer: its texture). Whatever draws onto, clears or reads
+  // the screen first calls this.
+  void FlushPresent(GLuint layer = 0);
+  // Whether presenting the scene draws a full-screen pass (rather than a resolve straight
+  // onto the screen), which an effect layer can ride along with.
+  bool PresentDraws() const;
   // An interface command drawn through the effect layer at scale of the target's resolution;
   // the command's program and uniforms are set. tw x th: the target's size.
+  // foldIntoPresent: the layer may go onto the screen with the due present (it is the
+  // interface's first command); it does when it covers the whole screen.
   void DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCommand& cmd,
-                              const Material& material, float scale, int tw, int th);
+                              const Material& material, float scale, int tw, int th,
+                              bool foldIntoPresent);
   void EffectLayerKey(const UiBatch& batch, const UiDrawCommand& cmd, const Material& material,
                       float scale, int tw, int th, std::vector<float>& key);
 
@@ -341,6 +361,8 @@ class GlRenderDevice final : public RenderDevice {
   // Makes the shadow map at size texels a side (and the empty 1x1 map on first use).
   bool EnsureShadowMap(int size);
   void FreeShadowMaps();
+  // Draws the pass's gathered casters into the map whose turn it is.
+  void DrawShadowMap();
   // Binds the map a program samples.
   void ApplyShadow(GlProgram& program);
 
@@ -359,13 +381,14 @@ class GlRenderDevice final : public RenderDevice {
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
   SceneTarget scene_;
   bool scenePresented_ = false;  // since the last BeginFrame
+  bool presentDue_ = false;      // presented, but not drawn onto the screen yet (FlushPresent)
   // Whether the screen takes the multisampled scene's resolve straight (see PresentScene).
   enum class DirectResolve { Untried, Works, Refused };
   DirectResolve directResolve_ = DirectResolve::Untried;
   int maxSamples_ = 1;
   bool softwareRasteriser_ = false;
   GLuint emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID
-  std::shared_ptr<Shader> present_, fxaa_;
+  std::shared_ptr<Shader> present_, fxaa_, presentLayer_, fxaaLayer_;
   EffectLayer effectLayer_;
   std::vector<float> effectKey_;  // reused
   // Room in an effect layer key: a command of eight quads (48 indices, 8 floats each) with a
@@ -408,6 +431,22 @@ class GlRenderDevice final : public RenderDevice {
   GLuint shadowSampled_ = 0;
   Mat4 shadowMatrix_{1.0f}, passMatrix_{1.0f}, lastPassMatrix_{1.0f};
   Vec4 shadowParams_{0.0f}, passParams_{0.0f}, lastPassParams_{0.0f};
+  // A pass's casters are gathered first and drawn at its end, and only when they, the map's
+  // matrix or its size differ from what the newest map holds: a still scene keeps its map.
+  struct ShadowCaster {
+    uint64_t meshVersion = 0;  // unique across meshes (Mesh::version)
+    Mat4 localToWorld{1.0f};
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+    bool operator==(const ShadowCaster& o) const {
+      return meshVersion == o.meshVersion && localToWorld == o.localToWorld;
+    }
+  };
+  std::vector<ShadowCaster> passCasters_, keptCasters_;
+  int passSize_ = 0;
+  bool shadowKept_ = false;  // shadowDepth_[1 - shadowDraw_] holds keptCasters_ as below
+  Mat4 keptMatrix_{1.0f};
+  Vec4 keptParams_{0.0f};
 
   DynamicBuffer particleBuffer_, uiBuffer_;
   struct ParticleVertex {

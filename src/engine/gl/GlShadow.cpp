@@ -8,6 +8,11 @@
 // threads at 1280x720), so there the frame samples the map drawn in the frame before it, with
 // that frame's matrix: shadows lag one frame (a sixtieth of a second) behind what casts them.
 // The two maps take turns. Elsewhere the frame samples the map it draws.
+//
+// A pass gathers its casters and draws them at its end, unless the newest map already holds
+// the same meshes at the same places, seen by the same matrix at the same size: then that map
+// is sampled as it is (drawn in an earlier frame, it holds no lag and costs no wait). The
+// painting stage and the win panel hold still for seconds at a time.
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -50,6 +55,9 @@ bool GlRenderDevice::EnsureShadowMap(int size) {
   }
   if (size <= 0 || size == shadowSize_) return true;
   shadowDrawn_ = false;  // the maps are remade: nothing drawn to sample yet
+  shadowKept_ = false;
+  passCasters_.reserve(256);  // room for a busy scene's casters, so steady play does not grow it
+  keptCasters_.reserve(256);
   for (int i = 0; i < 2; ++i) {
     if (!shadowFbo_[i]) gl_.GenFramebuffers(1, &shadowFbo_[i]);
     if (!shadowDepth_[i]) gl_.GenTextures(1, &shadowDepth_[i]);
@@ -81,6 +89,7 @@ void GlRenderDevice::FreeShadowMaps() {
   if (noShadow_) gl_.DeleteTextures(1, &noShadow_);
   noShadow_ = 0;
   shadowSize_ = 0;
+  shadowKept_ = false;
 }
 
 bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
@@ -88,10 +97,25 @@ bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
   shadowProgram_ = ProgramFor(shadowShader_);
   const int size = std::clamp(view.resolution, 16, 2048);
   if (!shadowProgram_ || !EnsureShadowMap(size)) return false;
+  passSize_ = size;
+  passCasters_.clear();
+  passMatrix_ = view.worldToShadow;
+  passParams_ = Vec4{std::clamp(view.strength, 0.0f, 1.0f), view.texelWorld,
+                     1.0f / static_cast<float>(size), 0.0f};
+  return true;
+}
+
+void GlRenderDevice::DrawShadowCaster(const Mesh& mesh, const Mat4& localToWorld) {
+  if (!shadowProgram_ || mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
+  const GpuMesh& gpu = EnsureMesh(mesh);
+  passCasters_.push_back({mesh.version(), localToWorld, gpu.vao, gpu.indexCount});
+}
+
+void GlRenderDevice::DrawShadowMap() {
   // The map is not sampled while it is drawn.
   BindTexture(kShadowUnit, noShadow_);
   BindFramebuffer(shadowFbo_[shadowDraw_]);
-  gl_.Viewport(0, 0, size, size);
+  gl_.Viewport(0, 0, passSize_, passSize_);
   SetDepth(true, true);
   gl_.ClearDepth(1.0f);
   gl_.Clear(GL_DEPTH_BUFFER_BIT);
@@ -102,47 +126,62 @@ bool GlRenderDevice::BeginShadowPass(const ShadowView& view) {
   gl_.Enable(GL_POLYGON_OFFSET_FILL);
   gl_.PolygonOffset(1.5f, 2.0f);
   UseProgram(*shadowProgram_);
-  if (const GLint m = shadowProgram_->builtins().shadowMatrix; m >= 0)
-    gl_.UniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(view.worldToShadow));
-  passMatrix_ = view.worldToShadow;
-  passParams_ = Vec4{std::clamp(view.strength, 0.0f, 1.0f), view.texelWorld,
-                     1.0f / static_cast<float>(size), 0.0f};
-  return true;
-}
-
-void GlRenderDevice::DrawShadowCaster(const Mesh& mesh, const Mat4& localToWorld) {
-  if (!shadowProgram_ || mesh.vertexCount() == 0 || mesh.triangles().empty()) return;
-  const GpuMesh& gpu = EnsureMesh(mesh);
-  UseProgram(*shadowProgram_);
-  if (const GLint m = shadowProgram_->builtins().model; m >= 0)
-    gl_.UniformMatrix4fv(m, 1, GL_FALSE, glm::value_ptr(localToWorld));
-  BindVao(gpu.vao);
-  gl_.DrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
+  const GlBuiltinUniforms& u = shadowProgram_->builtins();
+  if (u.shadowMatrix >= 0)
+    gl_.UniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(passMatrix_));
+  for (const ShadowCaster& c : passCasters_) {
+    if (u.model >= 0) gl_.UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(c.localToWorld));
+    BindVao(c.vao);
+    gl_.DrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  gl_.Disable(GL_POLYGON_OFFSET_FILL);
+  ++stats_.shadowMapDraws;
 }
 
 void GlRenderDevice::EndShadowPass() {
   if (!shadowProgram_) return;
-  shadowProgram_ = nullptr;
-  gl_.Disable(GL_POLYGON_OFFSET_FILL);
-  const int drawn = shadowDraw_;
-  shadowDraw_ = 1 - shadowDraw_;
-  if (shadowLastFrame_) {
-    // This frame shows the map the last one drew (if it drew one); the next shows this one.
-    shadowOn_ = shadowDrawn_;
-    shadowSampled_ = shadowDepth_[1 - drawn];
-    shadowMatrix_ = lastPassMatrix_;
-    shadowParams_ = lastPassParams_;
-    shadowDrawn_ = true;
-    shadowPassed_ = true;
-    lastPassMatrix_ = passMatrix_;
-    lastPassParams_ = passParams_;
-  } else {
+  const bool keep = shadowKept_ && passMatrix_ == keptMatrix_ && passParams_ == keptParams_ &&
+                    passCasters_ == keptCasters_;
+  if (keep) {
+    // The newest map shows this frame as it is, lagging or not.
+    ++stats_.shadowMapKeeps;
     shadowOn_ = true;
-    shadowSampled_ = shadowDepth_[drawn];
+    shadowSampled_ = shadowDepth_[1 - shadowDraw_];
     shadowMatrix_ = passMatrix_;
     shadowParams_ = passParams_;
+    if (shadowLastFrame_) {
+      shadowDrawn_ = true;
+      shadowPassed_ = true;
+      lastPassMatrix_ = passMatrix_;
+      lastPassParams_ = passParams_;
+    }
+  } else {
+    DrawShadowMap();
+    const int drawn = shadowDraw_;
+    shadowDraw_ = 1 - shadowDraw_;
+    if (shadowLastFrame_) {
+      // This frame shows the map the last one drew (if it drew one); the next shows this one.
+      shadowOn_ = shadowDrawn_;
+      shadowSampled_ = shadowDepth_[1 - drawn];
+      shadowMatrix_ = lastPassMatrix_;
+      shadowParams_ = lastPassParams_;
+      shadowDrawn_ = true;
+      shadowPassed_ = true;
+      lastPassMatrix_ = passMatrix_;
+      lastPassParams_ = passParams_;
+    } else {
+      shadowOn_ = true;
+      shadowSampled_ = shadowDepth_[drawn];
+      shadowMatrix_ = passMatrix_;
+      shadowParams_ = passParams_;
+    }
+    shadowKept_ = true;
+    keptCasters_.swap(passCasters_);
+    keptMatrix_ = passMatrix_;
+    keptParams_ = passParams_;
   }
+  shadowProgram_ = nullptr;
   ++lightsStamp_;
   // Back to the target the views were drawing into.
   RenderTexture* target = target_;

@@ -16,8 +16,12 @@ namespace tf {
 
 void GlRenderDevice::DrawUi(const UiBatch& batch) {
   if (!ok_ || batch.commands.empty() || batch.vertices.empty() || batch.indices.empty()) return;
-  // The interface goes onto the screen at its full resolution, over the finished scene.
+  // The interface goes onto the screen at its full resolution, over the finished scene. The
+  // scene's present is drawn before the first command, unless that command goes through the
+  // effect layer, which may then ride along with it (DrawThroughEffectLayer).
   if (!target_ && !scenePresented_ && scene_.fbo) PresentScene();
+  const bool mayFold = !target_ && presentDue_ && PresentDraws();
+  bool first = true;
   static const ShaderPropertyId kResolution = PropertyToID(kResolutionProperty);
   if (!uiMaterial_) uiMaterial_ = std::make_unique<Material>(ui_);
   if (!textMaterial_) textMaterial_ = std::make_unique<Material>(text_);
@@ -39,6 +43,11 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
     const Material& material = text ? *textMaterial_ : cmd.material ? *cmd.material : *uiMaterial_;
     GlProgram* program = text ? ProgramFor(text_) : ProgramOr(material, ui_);
     if (!program) continue;
+    const float layerScale = text || cmd.worldSpace ? 1.0f : material.GetFloat(kResolution);
+    const bool throughLayer = layerScale > 0.0f && layerScale < 1.0f;
+    const bool fold = mayFold && first && throughLayer;
+    first = false;
+    if (!target_ && !fold) FlushPresent();
     const GLuint scratch =
         target_ && material.SamplesTexture(target_) ? CopyTargetForFeedback() : 0;
     UseProgram(*program);
@@ -78,9 +87,8 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
       if (u.edgeSoftness >= 0) gl_.Uniform1f(u.edgeSoftness, cmd.edgeSoftness);
       if (u.outlineColor >= 0) gl_.Uniform4fv(u.outlineColor, 1, &cmd.outlineColor.r);
     }
-    const float layerScale = text || cmd.worldSpace ? 1.0f : material.GetFloat(kResolution);
-    if (layerScale > 0.0f && layerScale < 1.0f) {
-      DrawThroughEffectLayer(batch, cmd, material, layerScale, tw, th);
+    if (throughLayer) {
+      DrawThroughEffectLayer(batch, cmd, material, layerScale, tw, th, fold);
       continue;
     }
     SetBlend(BlendFor(material, true));
@@ -93,6 +101,7 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
     ++stats_.drawCalls;
     MarkTargetDrawn();
   }
+  if (!target_) FlushPresent();
 }
 
 void GlRenderDevice::PrepareUi(const std::shared_ptr<Material>& material) {

@@ -215,5 +215,74 @@ TEST_F(GlFrameTarget, EffectLayerDrawsAtReducedResolutionAndIsKeptWhileNothingCh
   EXPECT_LT(blue[0], 20);
 }
 
+// A full-screen effect layer drawn before anything else of the interface (the win panel's burst)
+// is blended in by the pass that puts the scene on the screen, where there is such a pass: the
+// picture is the one it gives when it is drawn over the presented scene.
+TEST_F(GlFrameTarget, FirstFullScreenEffectLayerRidesWithThePresentAndLooksTheSame) {
+  AddTurnedSquare();
+  auto layerMaterial = Material::Create(Shader::Load("shaders/ui.json"));
+  layerMaterial->SetColor({1, 0, 0, 0.5f});
+  layerMaterial->SetFloat("_Resolution", 0.5f);
+  // layerFirst: the layer is the batch's first command; otherwise an interface quad that
+  // covers no pixel comes before it.
+  auto draw = [&](bool layerFirst) {
+    UiBatch batch;
+    if (!layerFirst) {
+      batch.vertices = {{{5, 5, 0}, {0, 0}, {0, 1, 0, 1}},
+                        {{5, 5, 0}, {1, 0}, {0, 1, 0, 1}},
+                        {{5, 5, 0}, {1, 1}, {0, 1, 0, 1}},
+                        {{5, 5, 0}, {0, 1}, {0, 1, 0, 1}}};
+      batch.indices = {0, 1, 2, 0, 2, 3};
+      UiDrawCommand nothing;
+      nothing.indexCount = 6;
+      batch.commands.push_back(nothing);
+    }
+    const uint32_t base = static_cast<uint32_t>(batch.vertices.size());
+    for (const UiVertex& v :
+         {UiVertex{{0, 0, 0}, {0, 0}, {1, 1, 1, 1}}, UiVertex{{kWidth, 0, 0}, {1, 0}, {1, 1, 1, 1}},
+          UiVertex{{kWidth, kHeight, 0}, {1, 1}, {1, 1, 1, 1}},
+          UiVertex{{0, kHeight, 0}, {0, 1}, {1, 1, 1, 1}}})
+      batch.vertices.push_back(v);
+    UiDrawCommand layer;
+    layer.material = layerMaterial;
+    layer.firstIndex = static_cast<uint32_t>(batch.indices.size());
+    layer.indexCount = 6;
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+      batch.indices.push_back(base + i);
+    batch.commands.push_back(layer);
+    renderer_->SetUIHook([batch](RenderDevice& d) { d.DrawUi(batch); });
+    engine_->Step();
+    return ReadScreen();
+  };
+  struct Case {
+    Antialiasing mode;
+    float scale;
+    const char* name;
+    int folds;  // with the layer first
+  };
+  for (const Case& c :
+       {Case{Antialiasing::Fxaa, 1.0f, "FXAA", 1}, Case{Antialiasing::Off, 0.5f, "half scale", 1},
+        Case{Antialiasing::Fxaa, 0.75f, "FXAA at 0.75", 1},
+        Case{Antialiasing::Msaa4, 1.0f, "MSAA resolved onto the screen", 0},
+        Case{Antialiasing::Off, 1.0f, "no scene target", 0}}) {
+    device_->SetSceneTarget(c.mode, c.scale);
+    draw(true);  // the first frame after a change may resolve differently
+    const std::vector<uint8_t> folded = draw(true);
+    EXPECT_EQ(device_->lastFrameStats().effectLayerFolds, c.folds) << c.name;
+    EXPECT_EQ(device_->lastFrameStats().effectLayerReuses, 1) << c.name;
+    const std::vector<uint8_t> over = draw(false);
+    EXPECT_EQ(device_->lastFrameStats().effectLayerFolds, 0) << c.name;
+    int differ = 0;
+    for (size_t i = 0; i < folded.size(); ++i)
+      differ += std::abs(static_cast<int>(folded[i]) - static_cast<int>(over[i])) > 1;
+    EXPECT_EQ(differ, 0) << c.name;
+    // Half-transparent red over the black background and over the white square.
+    EXPECT_NEAR(Red(folded, 120, 90), 128, 3) << c.name;
+    EXPECT_LT(folded[(90u * kWidth + 120u) * 4 + 1], 4) << c.name;
+    EXPECT_GT(Red(folded, 36, 52), 250) << c.name;
+    EXPECT_NEAR(folded[(52u * kWidth + 36u) * 4 + 1], 128, 3) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tf

@@ -79,6 +79,7 @@ class GlShadow : public OffscreenGlTest {
       cube->AddComponent<MeshFilter>()->mesh = Primitives::Box();
       auto cubeMaterial = Material::Create(Shader::Load("shaders/lit.json"));
       cubeMaterial->SetColor({0.9f, 0.3f, 0.2f, 1.0f});
+      cube_ = cube;
       auto* cubeRenderer = cube->AddComponent<MeshRenderer>();
       cubeRenderer->SetMaterial(cubeMaterial);
       cubeRenderer->castShadows = s.cubeCasts;
@@ -103,7 +104,17 @@ class GlShadow : public OffscreenGlTest {
     return r;
   }
 
+  // The screen's pixels after frames more of the scene Draw made.
+  std::vector<uint8_t> Run(int frames) {
+    engine_->Run(frames);
+    device_->SetRenderTarget(nullptr);
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(device_->ReadPixels(0, 0, kWidth, kHeight, rgba));
+    return rgba;
+  }
+
   Camera* camera_ = nullptr;
+  SceneObject* cube_ = nullptr;
 };
 
 bool Inside(const std::array<float, 4>& r, int x, int y) {
@@ -181,6 +192,43 @@ TEST_F(GlShadow, NoCasterNoShadow) {
       }
     EXPECT_EQ(differing, 0);
   }
+}
+
+// A scene holding still keeps its shadow map: the frames after the first draw no shadow pass
+// and show the same picture. A caster that moves has the map drawn again, and its shadow
+// follows it.
+TEST_F(GlShadow, AStillSceneKeepsItsMapAndAMovedCasterHasItDrawnAgain) {
+  const std::vector<uint8_t> lit = Draw({.cube = false});
+  const std::vector<uint8_t> drawn = Draw({});
+  const std::vector<uint8_t> kept = Run(3);
+  EXPECT_EQ(device_->lastFrameStats().shadowMapDraws, 0);
+  EXPECT_EQ(device_->lastFrameStats().shadowMapKeeps, 1);
+  EXPECT_EQ(kept, drawn) << "a kept map shows the picture the drawn one did";
+
+  // 2.5 units towards -x: the shadow's core moves from x 2.8..3.2 to 0.3..0.7.
+  ASSERT_NE(cube_, nullptr);
+  cube_->transform().SetPosition({-2.5f, 1.5f, 0.0f});
+  Run(1);
+  EXPECT_EQ(device_->lastFrameStats().shadowMapDraws, 1) << "the caster moved";
+  const std::vector<uint8_t> moved = Run(2);
+  EXPECT_EQ(device_->lastFrameStats().shadowMapKeeps, 1) << "still again";
+  const auto oldCore = ScreenRect({{2.8f, 0.0f, -0.2f}, {3.2f, 0.0f, 0.2f}}, 0.0f);
+  const auto newCore = ScreenRect({{0.3f, 0.0f, -0.2f}, {0.7f, 0.0f, 0.2f}}, 0.0f);
+  int checked = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (Inside(oldCore, x, y)) {
+        EXPECT_NEAR(Brightness(moved, x, y), Brightness(lit, x, y), 3)
+            << "the old shadow stayed at " << x << "," << y;
+        ++checked;
+      }
+      if (Inside(newCore, x, y)) {
+        EXPECT_LT(Brightness(moved, x, y), Brightness(lit, x, y) * 3 / 4)
+            << "no shadow at " << x << "," << y;
+        ++checked;
+      }
+    }
+  EXPECT_GT(checked, 8);
 }
 
 // The map's box: it covers the casters the camera sees, and a camera moving by less than a
