@@ -46,6 +46,13 @@ void GlRenderDevice::SetSceneTarget(Antialiasing antialiasing, float renderScale
   if (!ok_) return;
   FreeSceneTarget();
   if (UsesSceneTarget()) MakeSceneTarget();
+  if (scene_.fbo) {
+    // Built now rather than in the frame that first presents (or first blends the effect
+    // layer in): a program build stalls the rasteriser for tens of milliseconds.
+    const bool fxaa = config_.antialiasing == Antialiasing::Fxaa;
+    PresentProgram(fxaa, false);
+    PresentProgram(fxaa, true);
+  }
   ResetState();
   SetRenderTarget(target_);
 }
@@ -374,8 +381,8 @@ void GlRenderDevice::DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCo
   // blended in by the pass that puts the scene on the screen: the same picture without a
   // second full-screen pass.
   if (foldIntoPresent && sx == 0 && sy == 0 && ex == tw && ey == th &&
-      BlendFor(material, true) == Blend::Alpha && PresentProgram(false, true) &&
-      PresentProgram(true, true)) {
+      BlendFor(material, true) == Blend::Alpha &&
+      PresentProgram(config_.antialiasing == Antialiasing::Fxaa, true)) {
     FlushPresent(layer.texture);
     MarkTargetDrawn();
     return;
