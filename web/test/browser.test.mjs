@@ -52,6 +52,23 @@ function findOnPath(name) {
   throw new Error(`${name} is not on PATH (tools/deps installs it)`);
 }
 
+// Chromium with software WebGL, and none of the browser's own network traffic (this machine has
+// none).
+function launchWithSoftwareWebGl() {
+  return chromium.launch({
+    executablePath: findOnPath("chromium"),
+    args: [
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--disable-quic",
+      "--no-first-run",
+    ],
+  });
+}
+
 // The moves the bot made that the test has not performed yet, or, once the game waits in a
 // stage the bot does not play (or level 1 is over), a note that play is done.
 function nextMovesOrDone(stages) {
@@ -94,19 +111,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
   mkdirSync(shotsDir, { recursive: true });
   const { server, url } = await serve(buildDir);
   t.after(() => server.close());
-  const browser = await chromium.launch({
-    executablePath: findOnPath("chromium"),
-    // Software WebGL; and none of the browser's own network traffic (this machine has none).
-    args: [
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--disable-quic",
-      "--no-first-run",
-    ],
-  });
+  const browser = await launchWithSoftwareWebGl();
   t.after(() => browser.close());
   const context = await browser.newContext({
     isMobile: true,
@@ -306,16 +311,7 @@ test("level 1 plays by touch in headless chromium", { timeout: 30 * 60_000 }, as
 test("a browser that refuses its storage plays the game after one warning", async (t) => {
   const { server, url } = await serve(buildDir);
   t.after(() => server.close());
-  const browser = await chromium.launch({
-    executablePath: findOnPath("chromium"),
-    args: [
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--no-first-run",
-    ],
-  });
+  const browser = await launchWithSoftwareWebGl();
   t.after(() => browser.close());
   const cases = [
     {
