@@ -346,11 +346,7 @@ void GlRenderDevice::DrawThroughEffectLayer(const UiBatch& batch, const UiDrawCo
     SetBlend(Blend::Opaque);
     SetDepth(false, false);
     SetCullBack(false);
-    BindVao(uiBuffer_.vao);
-    gl_.DrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
+    DrawUiQuads(cmd);
     ++stats_.effectLayerDraws;
     // Copied, not swapped: a swap would hand the next frame's key an empty list the first
     // time the layer is drawn again, and that frame would grow it.

@@ -347,6 +347,8 @@ class GlRenderDevice final : public RenderDevice {
   // Whether presenting the scene draws a full-screen pass (rather than a resolve straight
   // onto the screen), which an effect layer can ride along with.
   bool PresentDraws() const;
+  // The quads of an interface command from the uploaded batch, with the state already set.
+  void DrawUiQuads(const UiDrawCommand& cmd);
   // An interface command drawn through the effect layer at scale of the target's resolution;
   // the command's program and uniforms are set. tw x th: the target's size.
   // foldIntoPresent: the layer may go onto the screen with the due present (it is the

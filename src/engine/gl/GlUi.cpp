@@ -94,14 +94,18 @@ void GlRenderDevice::DrawUi(const UiBatch& batch) {
     SetBlend(BlendFor(material, true));
     SetDepth(cmd.worldSpace, false);
     SetCullBack(false);
-    BindVao(uiBuffer_.vao);
-    gl_.DrawElements(
-        GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
-    ++stats_.drawCalls;
+    DrawUiQuads(cmd);
     MarkTargetDrawn();
   }
   if (!target_) FlushPresent();
+}
+
+void GlRenderDevice::DrawUiQuads(const UiDrawCommand& cmd) {
+  BindVao(uiBuffer_.vao);
+  gl_.DrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+  ++stats_.drawCalls;
 }
 
 void GlRenderDevice::PrepareUi(const std::shared_ptr<Material>& material) {
